@@ -1,0 +1,30 @@
+# Language, warnings and code generation, for every target.
+
+set(CMAKE_CXX_STANDARD 23)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE}")
+endif()
+
+add_compile_options(
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wnon-virtual-dtor -Werror
+  # Designated initialisers leave members out on purpose.
+  -Wno-missing-field-initializers
+  # GCC 12 raises these two falsely inside the standard library.
+  -Wno-restrict -Wno-maybe-uninitialized
+  -ffunction-sections -fdata-sections)
+add_compile_definitions(_GLIBCXX_ASSERTIONS)
+add_link_options(-Wl,--gc-sections)
+
+if(QUORVEX_SANITIZERS)
+  add_compile_options(-fsanitize=${QUORVEX_SANITIZERS} -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${QUORVEX_SANITIZERS})
+else()
+  # Start-up time is mostly the loading of shared libraries.
+  add_link_options(-static-libstdc++ -static-libgcc)
+endif()

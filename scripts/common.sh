@@ -1,0 +1,33 @@
+# What the scripts beside this file share. Sourcing it changes to the project's root.
+
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+# Installs those of the named Debian packages that are missing.
+install_packages() {
+  local package missing=() as_root=()
+  for package in "$@"; do
+    [[ $(dpkg-query -W -f '${db:Status-Status}\n' "$package" 2>/dev/null) == installed* ]] ||
+      missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing the missing packages: ${missing[*]}"
+  ((EUID == 0)) || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+}
+
+install_build_packages() {
+  install_packages g++ cmake ninja-build ccache pkg-config git ca-certificates \
+    libboost1.81-dev libcurl4-openssl-dev libfmt-dev libre2-dev libsecret-1-dev libssl-dev \
+    libutf8proc-dev libwslay-dev libyaml-dev libgtest-dev libgmock-dev nlohmann-json3-dev
+}
+
+# build <preset> [<target>...]
+build() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" --log-level=WARNING >/dev/null
+  cmake --build "build/$preset" --parallel "$(nproc)" --target "${@:-all}"
+}

@@ -1,0 +1,86 @@
+#include "net/curl.h"
+
+#include <algorithm>
+#include <new>
+
+namespace quorvex::curl {
+namespace {
+
+template <class Handle>
+Handle* create(Handle* (*make)()) {
+  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  Handle* handle = initialised == CURLE_OK ? make() : nullptr;
+  if (!handle)
+    throw std::bad_alloc();
+  return handle;
+}
+
+// The empty text also keeps libcurl from reading the proxy variables by rules of its own.
+std::string proxyFor(const Url& url, const HttpSettings& settings) {
+  if (isLoopback(toLowerAscii(url.hostName())))
+    return "";
+  return url.scheme == "https" ? settings.httpsProxy : settings.httpProxy;
+}
+
+} // namespace
+
+Easy::Easy(const Url& url, const HttpSettings& settings)
+    : handle_(create(curl_easy_init), curl_easy_cleanup) {
+  set(CURLOPT_URL, url.text().c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_PATH_AS_IS, 1L);
+  set(CURLOPT_PROXY, proxyFor(url, settings).c_str());
+  set(CURLOPT_NOPROXY, settings.noProxy.c_str());
+  set(CURLOPT_NOSIGNAL, 1L);
+  // A cancelled request must not wait for a name lookup that is still running.
+  set(CURLOPT_QUICK_EXIT, 1L);
+  // With the system's nine probes, a dead peer is noticed after about a minute.
+  set(CURLOPT_TCP_KEEPALIVE, 1L);
+  set(CURLOPT_TCP_KEEPIDLE, 15L);
+  set(CURLOPT_TCP_KEEPINTVL, 5L);
+  // The system's bundle holds the same roots as its directory, and only a bundle is read once for
+  // all connections.
+  set(CURLOPT_CAPATH, nullptr);
+  set(CURLOPT_PROXY_CAPATH, nullptr);
+  if (!settings.certificateFile.empty()) {
+    set(CURLOPT_CAINFO, settings.certificateFile.c_str());
+    set(CURLOPT_PROXY_CAINFO, settings.certificateFile.c_str());
+  }
+}
+
+Multi::Multi() : handle_(create(curl_multi_init), curl_multi_cleanup) {}
+
+void Multi::add(const Easy& easy) {
+  curl_multi_add_handle(handle_.get(), easy.get());
+}
+
+void Multi::remove(const Easy& easy) {
+  curl_multi_remove_handle(handle_.get(), easy.get());
+}
+
+std::vector<Multi::Finished> Multi::perform() {
+  int count = 0;
+  curl_multi_perform(handle_.get(), &count);
+  std::vector<Finished> finished;
+  while (const CURLMsg* message = curl_multi_info_read(handle_.get(), &count))
+    finished.push_back({message->easy_handle, message->data.result});
+  return finished;
+}
+
+void Multi::wait(const Context& ctx, const SocketInterest& also) {
+  const std::stop_callback wake(ctx.token(), [this] { curl_multi_wakeup(handle_.get()); });
+  curl_waitfd extra{.fd = static_cast<curl_socket_t>(also.socket),
+                    .events = static_cast<short>((also.read ? CURL_WAIT_POLLIN : 0) |
+                                                 (also.write ? CURL_WAIT_POLLOUT : 0))};
+  constexpr Duration longest = std::chrono::hours(24);
+  const Duration limit = std::min(ctx.remaining().value_or(longest), longest);
+  curl_multi_poll(handle_.get(), &extra, extra.events != 0 ? 1 : 0, static_cast<int>(limit.count()),
+                  nullptr);
+}
+
+Error errorOf(CURLcode code) {
+  return {curl_easy_strerror(code),
+          code == CURLE_OPERATION_TIMEDOUT ? Error::Kind::timeout : Error::Kind::other};
+}
+
+} // namespace quorvex::curl

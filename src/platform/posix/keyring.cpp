@@ -1,0 +1,174 @@
+// The keychain is the Secret Service, reached through libsecret. The library is loaded on first
+// use: the programs must start where it is not installed, and loading it takes milliseconds.
+#include "platform/keyring.h"
+
+#include "platform/files.h"
+#include "platform/system.h"
+
+#include <dlfcn.h>
+#include <libsecret/secret.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// A function of libsecret or of the GLib beneath it, with the type that its header declares.
+#define LOADED(function) reinterpret_cast<decltype(&(function))>(dlsym(library(), #function))
+
+namespace quorvex {
+namespace {
+
+// How long the service may take to answer. A prompt to unlock waits for the user instead.
+constexpr Duration answerLimit = std::chrono::seconds(4);
+
+void* library() {
+  static void* const handle = dlopen("libsecret-1.so.0", RTLD_LAZY | RTLD_LOCAL);
+  return handle;
+}
+
+// Without a bus that is already there, GLib would launch one.
+bool hasSessionBus() {
+  if (const std::string address = getEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+      !address.empty())
+    return !address.contains("autolaunch:");
+  const std::string runtime = getEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.empty() && fileInfo(runtime + "/bus");
+}
+
+// Runs a blocking call on a thread of its own, which is left behind when the context ends first.
+// So the call must own all that it uses.
+template <class Call>
+std::invoke_result_t<Call> abandonable(const Context& ctx, Call call) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable_any done;
+    std::optional<std::invoke_result_t<Call>> outcome;
+  };
+  const auto shared = std::make_shared<Shared>();
+  std::thread([shared, call = std::move(call)] {
+    auto outcome = call();
+    const std::lock_guard lock(shared->mutex);
+    shared->outcome = std::move(outcome);
+    shared->done.notify_one();
+  }).detach();
+
+  std::unique_lock lock(shared->mutex);
+  const auto finished = [&] { return shared->outcome.has_value(); };
+  if (const auto remaining = ctx.remaining())
+    shared->done.wait_for(lock, ctx.token(), *remaining, finished);
+  else
+    shared->done.wait(lock, ctx.token(), finished);
+  if (!shared->outcome)
+    return fail(ctx.check().error());
+  return std::move(*shared->outcome);
+}
+
+// Calls a libsecret function whose last two parameters are a cancellable and an error.
+template <class T, class... Parameters, class... Arguments>
+Expected<T> checked(T (*function)(Parameters...), Arguments... arguments) {
+  GError* error = nullptr;
+  const T value = function(arguments..., nullptr, &error);
+  if (!error)
+    return value;
+  Error failure{error->message};
+  LOADED(g_error_free)(error);
+  return fail(std::move(failure));
+}
+
+template <class T>
+std::shared_ptr<T> own(T* object) {
+  return object ? std::shared_ptr<T>(object, LOADED(g_object_unref)) : nullptr;
+}
+
+using Collection = std::shared_ptr<SecretCollection>;
+
+Expected<Collection> defaultCollection() {
+  SecretService* connected =
+      TRY(checked(LOADED(secret_service_get_sync), SECRET_SERVICE_OPEN_SESSION));
+  const auto service = own(connected);
+  SecretCollection* collection =
+      TRY(checked(LOADED(secret_collection_for_alias_sync), service.get(),
+                  SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE));
+  if (!collection)
+    return fail(Error{"keyring: there is no default keyring"});
+  return own(collection);
+}
+
+Expected<> unlock(const Collection& collection) {
+  GList objects{.data = collection.get()};
+  GError* error = nullptr;
+  const int unlocked = LOADED(secret_service_unlock_sync)(
+      LOADED(secret_collection_get_service)(collection.get()), &objects, nullptr, nullptr, &error);
+  LOADED(g_clear_error)(&error);
+  if (unlocked < 1)
+    return fail(Error{"keyring: the keyring is locked"});
+  return {};
+}
+
+// Runs `call` with the schema and the attributes of the item, once the keyring is open. libsecret
+// reports an item in a locked keyring as missing, so it is never asked while that is locked.
+template <class Call>
+auto withOpenKeyring(const Context& ctx, const Keyring::Item& item, Call call)
+    -> std::invoke_result_t<Call, const SecretSchema*, GHashTable*> {
+  if (!hasSessionBus())
+    return fail(Error{"keyring: there is no session bus"});
+  if (!library())
+    return fail(Error{"keyring: libsecret is not installed"});
+  const Collection collection = TRY(abandonable(ctx.withTimeout(answerLimit), defaultCollection));
+  if (LOADED(secret_collection_get_locked)(collection.get()))
+    TRY(abandonable(ctx, [collection] { return unlock(collection); }));
+
+  return abandonable(ctx.withTimeout(answerLimit), [item, call] {
+    static const SecretSchema schema{"org.freedesktop.Secret.Generic",
+                                     SECRET_SCHEMA_DONT_MATCH_NAME,
+                                     {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                      {"username", SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+    const std::shared_ptr<GHashTable> attributes(
+        LOADED(secret_attributes_build)(&schema, "service", item.service.c_str(), "username",
+                                        item.user.c_str(), nullptr),
+        LOADED(g_hash_table_unref));
+    return call(&schema, attributes.get());
+  });
+}
+
+class SecretServiceKeyring final : public Keyring {
+public:
+  Expected<std::string> get(const Context& ctx, const Item& item) override {
+    return withOpenKeyring(ctx, item, [](auto* schema, auto* attributes) -> Expected<std::string> {
+      char* found = TRY(checked(LOADED(secret_password_lookupv_sync), schema, attributes));
+      if (!found)
+        return fail(notFound());
+      std::string secret = found;
+      LOADED(secret_password_free)(found);
+      return secret;
+    });
+  }
+
+  Expected<> set(const Context& ctx, const Item& item, const std::string& secret) override {
+    const std::string label = format("{} {}", item.service, item.user);
+    return withOpenKeyring(ctx, item, [=](auto* schema, auto* attributes) -> Expected<> {
+      if (!TRY(checked(LOADED(secret_password_storev_sync), schema, attributes,
+                       SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str())))
+        return fail(Error{"keyring: the item was not stored"});
+      return {};
+    });
+  }
+
+  Expected<> remove(const Context& ctx, const Item& item) override {
+    return withOpenKeyring(ctx, item, [](auto* schema, auto* attributes) -> Expected<> {
+      if (!TRY(checked(LOADED(secret_password_clearv_sync), schema, attributes)))
+        return fail(notFound());
+      return {};
+    });
+  }
+};
+
+} // namespace
+
+Keyring& osKeyring() {
+  static SecretServiceKeyring keyring;
+  return keyring;
+}
+
+} // namespace quorvex

@@ -1,0 +1,104 @@
+#include "net/http_client.h"
+#include "support/fixtures.h"
+
+namespace quorvex::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+class Http : public ::testing::Test {
+protected:
+  HttpOutcome send(const std::string& method, const std::string& path,
+                   std::vector<Header> headers = {}, const Context& ctx = {}) {
+    return client.send(ctx, {.method = method,
+                             .url = service.url() + path,
+                             .headers = std::move(headers),
+                             .keepLimit = 100});
+  }
+
+  static Answer redirect(const std::string& location) {
+    return {.status = 307, .headers = {{"Location", location}}};
+  }
+
+  StandIn service;
+  HttpClient client{{}};
+};
+
+TEST_F(Http, SendsPathAndHeadersAsBuiltAndAddsNoneOfItsOwn) {
+  ASSERT_TRUE(send("POST", "/a/../b%2F", {{"X-Mode", ""}}));
+  const Request request = service.requests().at(0);
+  EXPECT_EQ(request.line(), "POST /a/../b%2F");
+  EXPECT_THAT(request.headers, ::testing::UnorderedElementsAre(
+                                   std::pair("Host"s, service.url().substr(7)),
+                                   std::pair("Accept-Encoding"s, "gzip"s),
+                                   std::pair("X-Mode"s, ""s), std::pair("Content-Length"s, "0"s)));
+}
+
+TEST_F(Http, NeverSendsAnUnusableRequest) {
+  EXPECT_FALSE(send("GET", "/", {{"A", "x\r\nB: y"}}).error().sent);
+  EXPECT_FALSE(send("GET", "/", {{"A B", "x"}}).error().sent);
+  for (const std::string& url : {service.url().substr(7), "file:///etc/passwd"s, refusingUrl()})
+    EXPECT_FALSE(client.send({}, {.method = "POST", .url = url}).error().sent) << url;
+  EXPECT_THAT(service.requests(), IsEmpty());
+}
+
+TEST_F(Http, WritesAChangeOnceWhenItsConnectionDies) {
+  service.on("GET /a", ok());
+  service.on("POST /b", dropped);
+  ASSERT_TRUE(send("GET", "/a"));
+  ASSERT_TRUE(send("GET", "/a"));
+  EXPECT_TRUE(send("POST", "/b").error().sent);
+  ASSERT_THAT(service.lines(), ElementsAre("GET /a", "GET /a", "POST /b"));
+  EXPECT_EQ(service.requests()[1].connection, 1);
+}
+
+TEST_F(Http, FollowsOnlyAGetWithinItsOrigin) {
+  const StandIn stranger;
+  service.on("GET /near", redirect("there"));
+  service.on("GET /there", ok("arrived"));
+  service.on("GET /far", redirect(stranger.url()));
+  service.on("POST /near", redirect("/there"));
+  service.on("GET /loop", redirect("/loop"));
+
+  EXPECT_EQ(send("GET", "/near", {{"X-API-Key", "k"}})->body, "arrived");
+  EXPECT_EQ(service.requests().back().header("X-API-Key"), "k");
+  EXPECT_EQ(send("GET", "/far")->status, 307);
+  EXPECT_EQ(send("POST", "/near")->status, 307);
+  EXPECT_EQ(send("GET", "/loop")->status, 307);
+  EXPECT_THAT(service.requests("GET /loop"), SizeIs(11));
+  EXPECT_THAT(stranger.requests(), IsEmpty());
+}
+
+TEST_F(Http, CutsALongAnswerAtItsDecodedSizeButFailsABrokenOne) {
+  const std::string thousandLetters = // compressed with gzip
+      "\x1f\x8b\x08\0\0\0\0\0\0\x03\x4b\x4c\x1c\x05\xa3\x60\x14\x0c\x77\0\0"
+      "\x03\xda\x38\x9a\xe8\x03\0\0"s;
+  service.on("GET /long", {.body = thousandLetters, .headers = {{"Content-Encoding", "gzip"}}});
+  service.on("GET /broken", {.body = "abc", .fault = Answer::Fault::cutOff});
+  EXPECT_EQ(send("GET", "/long")->body, std::string(100, 'a'));
+  EXPECT_EQ(send("GET", "/broken").error().partial->body, "ab");
+}
+
+TEST_F(Http, EndsOnCancellationAndOnItsDeadline) {
+  const Context ctx = cancelledAt(service, "POST /slow");
+  const SendError waiting = send("POST", "/slow", {}, ctx).error();
+  EXPECT_TRUE(waiting.cancelled() && waiting.sent);
+  const SendError unstarted = send("POST", "/slow", {}, ctx).error();
+  EXPECT_TRUE(unstarted.cancelled() && !unstarted.sent);
+  EXPECT_TRUE(send("POST", "/slow", {}, Context().withTimeout(50ms))
+                  .error()
+                  .cause.is(Error::Kind::timeout));
+}
+
+TEST_F(Http, UsesTheProxyForAllButLoopback) {
+  const StandIn proxy;
+  const Variables variables{{"http_proxy", proxy.url()}};
+  HttpClient proxied(HttpSettings::fromEnvironment(variables.lookup(), std::nullopt));
+  EXPECT_TRUE(proxied.send({}, {.method = "GET", .url = "http://api.quorvex.example/a"}));
+  EXPECT_TRUE(proxied.send({}, {.method = "GET", .url = service.url() + "/b"}));
+  EXPECT_THAT(proxy.lines(), ElementsAre("GET http://api.quorvex.example/a"));
+}
+
+} // namespace
+} // namespace quorvex::test
