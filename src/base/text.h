@@ -55,6 +55,11 @@ std::string join(const Range& pieces, std::string_view separator) {
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// The ending for lines that are added to a file with this text.
+inline std::string_view lineEndingOf(std::string_view text) {
+  return text.contains("\r\n") ? "\r\n" : "\n";
+}
+
 // The text in double quotes, with the escapes of a string literal for all that is not printable.
 std::string quote(std::string_view text);
 

@@ -6,7 +6,10 @@
 
 namespace quorvex {
 
-// The 32 bytes of the digest.
+// Each gives the bytes of the digest.
 std::string sha256(std::string_view bytes);
+std::string sha1(std::string_view bytes);
+
+std::string randomBytes(std::size_t count);
 
 } // namespace quorvex

@@ -19,6 +19,10 @@ struct FileInfo {
   Permissions permissions;
 };
 
+inline bool isKind(const Expected<FileInfo>& info, FileInfo::Kind kind) {
+  return info && info->kind == kind;
+}
+
 // Of the file that `path` leads to.
 Expected<FileInfo> fileInfo(const std::string& path);
 // Of `path` itself: a symbolic link is Kind::other.

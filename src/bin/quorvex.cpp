@@ -1,0 +1,20 @@
+// quorvex, the command-line program.
+#include "cli/dispatch.h"
+#include "commands/table.h"
+#include "platform/console.h"
+#include "platform/signals.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvex;
+  setUpStandardStreams();
+  const Context ctx = cancelOnInterrupt();
+  HttpClient http(HttpSettings::fromEnvironment(getEnvironmentVariable, std::chrono::seconds(120)));
+  const Env env{.args = programArguments(argc, argv),
+                .in = standardInput(),
+                .out = standardOutput(),
+                .err = standardError(),
+                .interactive = isInteractive(),
+                .http = http,
+                .keyring = osKeyring()};
+  return dispatch(ctx, env, commandTable());
+}
