@@ -144,13 +144,33 @@ std::optional<Value> Value::parse(std::string_view text) {
   return decode(scanner, 0);
 }
 
+bool Value::isTrue() const {
+  return as<bool>() && *as<bool>();
+}
+
+std::string_view Value::string() const {
+  return as<std::string>() ? *as<std::string>() : std::string_view();
+}
+
+const Array& Value::elements() const {
+  static const Array none;
+  return as<Array>() ? *as<Array>() : none;
+}
+
+const Object& Value::members() const {
+  static const Object none;
+  return as<Object>() ? *as<Object>() : none;
+}
+
 const Value& Value::operator[](std::string_view name) const {
   static const Value null;
-  const auto* object = as<Object>();
-  if (!object)
-    return null;
-  const auto member = object->find(name);
-  return member == object->end() ? null : member->second;
+  const auto member = members().find(name);
+  return member == members().end() ? null : member->second;
+}
+
+void Value::set(std::string name, Value value) {
+  if (auto* object = as<Object>())
+    object->insert_or_assign(std::move(name), std::move(value));
 }
 
 std::string Value::text() const {

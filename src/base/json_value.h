@@ -63,8 +63,16 @@ public:
     return std::get_if<T>(&value_);
   }
 
+  // For lenient reading: each is false or empty for a value of another type.
+  bool isTrue() const;
+  std::string_view string() const;
+  const Array& elements() const;
+  const Object& members() const;
+
   // A member of an object; null when there is none or this is no object.
   const Value& operator[](std::string_view name) const;
+  // Adds or replaces a member of an object; any other value stays as it is.
+  void set(std::string name, Value value);
 
   std::string text() const;
   void appendTo(std::string& out) const;

@@ -70,6 +70,14 @@ bool isLetter(char32_t rune) {
   return categoryWithin(rune, UTF8PROC_CATEGORY_LU, UTF8PROC_CATEGORY_LO);
 }
 
+bool isUpper(char32_t rune) {
+  return categoryWithin(rune, UTF8PROC_CATEGORY_LU, UTF8PROC_CATEGORY_LU);
+}
+
+bool isLower(char32_t rune) {
+  return categoryWithin(rune, UTF8PROC_CATEGORY_LL, UTF8PROC_CATEGORY_LL);
+}
+
 bool isDigit(char32_t rune) {
   return categoryWithin(rune, UTF8PROC_CATEGORY_ND, UTF8PROC_CATEGORY_ND);
 }

@@ -26,6 +26,8 @@ bool isSpace(char32_t rune);
 bool isControl(char32_t rune);
 bool isPrintable(char32_t rune);
 bool isLetter(char32_t rune);
+bool isUpper(char32_t rune);
+bool isLower(char32_t rune);
 bool isDigit(char32_t rune);
 char32_t toLower(char32_t rune);
 
