@@ -24,6 +24,14 @@ install_build_packages() {
     libutf8proc-dev libwslay-dev libyaml-dev libgtest-dev libgmock-dev nlohmann-json3-dev
 }
 
+# Installs the official MCP client for its test, unless it is there as the lock file pins it.
+install_mcp_client() {
+  local client=tests/mcp/client
+  command -v node >/dev/null && command -v npm >/dev/null || install_packages nodejs npm
+  [[ $client/node_modules/.package-lock.json -nt $client/package-lock.json ]] ||
+    (cd "$client" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 # build <preset> [<target>...]
 build() {
   local preset=$1
