@@ -1,7 +1,8 @@
 #include "mcp/harness.h"
 #include "platform/process.h"
 
-#include <fmt/chrono.h>
+#include <ctime>
+#include <iomanip>
 
 namespace quorvex::test {
 namespace {
@@ -14,9 +15,11 @@ const std::string unreachable = "cell-unavailable: Quorvex could not be reached;
 const std::string exchange = "POST /control/v1/cli/tokens";
 
 Answer token(std::time_t secondsLeft, const std::string& apiBase) {
-  return ok(format(
-      R"({{"token":"t","expires_at":"{:%Y-%m-%dT%H:%M:%S}Z","account_id":"a","api_base":"{}"}})",
-      fmt::gmtime(std::time(nullptr) + secondsLeft), apiBase));
+  const std::time_t expiry = std::time(nullptr) + secondsLeft;
+  std::ostringstream expiresAt;
+  expiresAt << std::put_time(std::gmtime(&expiry), "%Y-%m-%dT%H:%M:%SZ");
+  return ok(format(R"({{"token":"t","expires_at":"{}","account_id":"a","api_base":"{}"}})",
+                   expiresAt.str(), apiBase));
 }
 
 TEST(StartUp, ChecksTheSettings) {

@@ -3,11 +3,10 @@
 #include "mcp/answers.h"
 #include "mcp/tools/catalog.h"
 #include "mcp/tools/properties.h"
+#include "mcp/tools/template_edits.h"
 
 namespace quorvex::mcp {
 namespace {
-
-constexpr std::size_t maxEdits = 100;
 
 constexpr std::string_view contentText =
     "The whole template: Markdown (CommonMark with tables) or HTML. `{{key}}` placeholders are "
@@ -47,8 +46,8 @@ struct Template {
 
   Request request(std::string method, std::string_view below,
                   std::optional<json::Object> body = {}) const {
-    return {Api::v1, mode,           std::move(method), path({"templates", id}).append(below),
-            {},      std::move(body)};
+    const std::string target = path({"templates", id}).append(below);
+    return {Api::v1, mode, std::move(method), target, {}, std::move(body)};
   }
 };
 
@@ -185,42 +184,7 @@ Tool updateTemplateTool(const Components& components) {
   };
 }
 
-Outcome<void> checkEdits(json::Raw list) {
-  bool wellFormed = list.is(json::Type::array);
-  std::vector<bool> complete;
-  for (const json::Raw element : list.elements()) {
-    json::Record edit(element);
-    const bool finds = !edit.string("find").empty();
-    const bool replaces = edit.optionalString("replace").has_value();
-    complete.push_back(finds && replaces);
-    wellFormed = wellFormed && edit.ok();
-  }
-  if (!wellFormed)
-    return invalidArgs("edits must be a list of {find, replace}");
-  if (complete.empty() || complete.size() > maxEdits)
-    return invalidArgs(format("edits must hold 1 to {} edits", maxEdits));
-  for (std::size_t index = 0; index < complete.size(); ++index)
-    if (!complete[index])
-      return invalidArgs(format("edits[{}] needs a non-empty find and a replace", index));
-  return {};
-}
-
-bool isZero(const json::Value& count) {
-  return count.text() == "0" || count.text() == "-0";
-}
-
-Outcome<void> checkEveryEditMatched(const json::Array& applied) {
-  for (std::size_t index = 0; index < applied.size(); ++index)
-    if (isZero(applied[index]["count"]))
-      return fail(ToolError{
-          .code = "edit-not-found",
-          .detail = format("edits[{}].find matches nothing in the template, so nothing was saved; "
-                           "read the content with get_template and copy the text exactly",
-                           index)});
-  return {};
-}
-
-// The service would save the other edits when one matches nothing, so a dry run always goes first.
+// A dry run always goes first, so that nothing is saved when one of the edits matches nothing.
 Outcome<> editTemplate(const Call& call) {
   const Template target = TRY(templateOf(call));
   TRY(call.require("edits"));
