@@ -2,6 +2,7 @@
 #pragma once
 
 #include "account/sign_in.h"
+#include "base/stream.h"
 #include "platform/keyring.h"
 #include "platform/system.h"
 #include "support/stand_in.h"
@@ -65,6 +66,20 @@ public:
   Expected<std::string> get(const Context& ctx, const Item& item) override;
   Expected<> set(const Context& ctx, const Item& item, const std::string& value) override;
   Expected<> remove(const Context& ctx, const Item& item) override;
+};
+
+// Cancels its context, as by Ctrl+C, when something is written to it.
+class CancelOnOutput final : public Writer {
+public:
+  Context context() const { return Context(source_.get_token()); }
+
+  Expected<> write(std::string_view /*bytes*/) override {
+    source_.request_stop();
+    return {};
+  }
+
+private:
+  std::stop_source source_;
 };
 
 // Scripts the token exchange at `service`, and gives a sign-in for it. The token is "token-1".

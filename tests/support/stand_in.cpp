@@ -298,4 +298,10 @@ std::string refusingUrl() {
   return "http://127.0.0.1:" + std::to_string(reserved.local_endpoint().port());
 }
 
+int silentPort() {
+  static asio::io_context io;
+  static const tcp::acceptor listening(io, anyLoopbackPort);
+  return listening.local_endpoint().port();
+}
+
 } // namespace quorvex::test

@@ -103,5 +103,7 @@ private:
 
 // The address of a loopback port on which nothing listens.
 std::string refusingUrl();
+// A loopback port that takes connections and never says anything.
+int silentPort();
 
 } // namespace quorvex::test

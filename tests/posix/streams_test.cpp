@@ -1,0 +1,55 @@
+// Needs a POSIX shell, descriptors and signals.
+#include "posix/program.h"
+
+namespace quorvex::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Streams = Program;
+
+TEST_F(Streams, ALostSecretIsAFailureButOtherLostOutputIsNot) {
+  service.on("POST /internal/v1/api-keys", ok(Json{{"id", keyId}, {"key", liveKey}}.dump()));
+  for (const char* lost : {">/dev/full", "--json >&-"}) {
+    const Outcome outcome = shell(format("quorvex api-keys create --yes --show-secret {}", lost));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.out, HasSubstr("The value could not be written to standard output.\n\n"
+                                       "Next steps:\n  • Roll it once more"));
+  }
+  EXPECT_EQ(shell("quorvex whoami --json >/dev/full").status, 0);
+}
+
+TEST_F(Streams, AClosedPipeEndsTheChildButNotUs) {
+  EXPECT_THAT(shell("quorvex run -- yes | head -c 1 >/dev/null").out, EndsWith("Exit code  141\n"));
+}
+
+TEST_F(Streams, AChildGetsNothingOfOursButItsStreams) {
+  EXPECT_EQ(shell("quorvex run -- ls /proc/self/fd 7</dev/null 2>/dev/null").out, "0\n1\n2\n3\n");
+  EXPECT_EQ(shell("quorvex run -- grep -E 'Sig(Blk|Ign)' /proc/self/status 2>/dev/null").out,
+            "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  EXPECT_EQ(shell("QUORVEX_KEY=old quorvex run -- env 2>/dev/null | grep QUORVEX_KEY").out,
+            "QUORVEX_KEY=<concealed by quorvex>\n");
+}
+
+TEST_F(Streams, AProgramIsNeverTakenFromTheCurrentDirectoryUnasked) {
+  EXPECT_EQ(shell("cp /bin/true mine; PATH=.:$PATH quorvex run -- mine").status, 127);
+  EXPECT_EQ(shell("quorvex run -- ./mine").status, 0);
+}
+
+TEST_F(Streams, AnEndlessFileIsReadOnlyToItsLimit) {
+  EXPECT_EQ(shell("quorvex envelopes create --json --body /dev/zero").message(),
+            "The --body is over 1536000 bytes.");
+}
+
+TEST_F(Streams, NeitherAStubbornChildNorItsOffspringHoldsUsForLong) {
+  CancelOnOutput output;
+  // The loop outlives the child, and writes for as long as anyone reads.
+  const std::string script = "trap '' INT; while echo .; do sleep 0.1; done & exec sleep 1000";
+  EXPECT_EQ(runProcess(output.context(), {.words = {"sh", "-c", script},
+                                          .output = &output,
+                                          .onCancel = Process::OnCancel::interrupt,
+                                          .grace = 100ms}),
+            128 + 9);
+}
+
+} // namespace
+} // namespace quorvex::test
