@@ -59,6 +59,8 @@ Outcome<HttpResponse> Backend::exchange(const Context& ctx, const Request& reque
 }
 
 bool loopbackHttp(std::string_view base) {
+  if (Url::parse(base).value_or(Url()).userInfo) // as in http://localhost:80@elsewhere
+    return false;
   for (const std::string_view origin : {"http://localhost", "http://127.0.0.1", "http://[::1]"})
     if (base.starts_with(origin))
       return base == origin || base[origin.size()] == ':' || base[origin.size()] == '/';

@@ -36,6 +36,7 @@ TEST(StartUp, ChecksTheSettings) {
       {withBase("http://[::1]"), ""},
       {withBase("//"), ""},
       {withBase("http://localhost.example.com"), notHttps},
+      {withBase("http://localhost:80@example.com"), notHttps},
       {withBase("http://127.0.0.2"), notHttps},
       {withBase("HTTPS://example.com"), notHttps},
   };
