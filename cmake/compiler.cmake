@@ -23,6 +23,8 @@ add_link_options(-Wl,--gc-sections)
 if(QUORVEX_SANITIZERS)
   add_compile_options(-fsanitize=${QUORVEX_SANITIZERS} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
+  # ThreadSanitizer does not model the fences of Boost.Asio, which only the stand-in uses.
+  add_compile_options(-Wno-tsan)
   add_link_options(-fsanitize=${QUORVEX_SANITIZERS})
 else()
   # Start-up time is mostly the loading of shared libraries.

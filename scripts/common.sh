@@ -21,7 +21,8 @@ install_packages() {
 install_build_packages() {
   install_packages g++ cmake ninja-build ccache pkg-config git ca-certificates \
     libboost1.81-dev libcurl4-openssl-dev libfmt-dev libre2-dev libsecret-1-dev libssl-dev \
-    libutf8proc-dev libwslay-dev libyaml-dev libgtest-dev libgmock-dev nlohmann-json3-dev
+    libutf8proc-dev libwslay-dev libyaml-dev zlib1g-dev \
+    libgtest-dev libgmock-dev nlohmann-json3-dev
 }
 
 # Installs the official MCP client for its test, unless it is there as the lock file pins it.

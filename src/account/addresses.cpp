@@ -11,7 +11,7 @@ bool isTrustedBase(std::string_view text) {
   return url && !url->userInfo && isSecure(*url);
 }
 
-bool safeUploadUrl(std::string_view text) {
+bool isWebAddress(std::string_view text) {
   const auto url = Url::parse(text);
   return url && !url->userInfo && url->isHttp();
 }

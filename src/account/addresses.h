@@ -12,7 +12,7 @@ bool isSecure(const Url& url);
 bool isTrustedBase(std::string_view text);
 
 // Whether the text is an http or https URL on any host, without user information.
-bool safeUploadUrl(std::string_view text);
+bool isWebAddress(std::string_view text);
 
 // The URL with the scheme, host and port of `base` in place of its own.
 std::string rebase(Url url, const Url& base);

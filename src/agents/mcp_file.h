@@ -23,8 +23,8 @@ public:
   virtual ~McpFile() = default;
 
   McpState state(const std::string& path, std::string_view url) const;
-  // Tells whether the file was changed. A conflict is Error::Kind::exists.
-  Expected<bool> add(const std::string& path, std::string_view url) const;
+  // Gives the state that it found, and has changed the file only when that is `missing`.
+  Expected<McpState> add(const std::string& path, std::string_view url) const;
 
 protected:
   struct Inspection {

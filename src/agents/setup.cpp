@@ -39,15 +39,15 @@ ComponentReport registerMcp(const AgentEnv& env, const AgentDef& agent, Scope sc
             format("{} reads MCP servers from your user settings only. Run again with --global.",
                    agent.name)};
   const std::string path = env.show(*file);
-  const auto changed = agent.format->add(env.abs(*file), env.url);
-  if (changed)
-    return {*changed ? installed : unchanged, path};
-  if (changed.error().is(Error::Kind::exists))
+  const auto found = agent.format->add(env.abs(*file), env.url);
+  if (!found)
+    return {failed, path, format("{} could not be updated: {}", path, found.error().text)};
+  if (found == McpState::conflict)
     return {
         failed, path,
         format("{} already has a different MCP server named {}. Remove it, then run setup again.",
                path, mcpServerName)};
-  return {failed, path, format("{} could not be updated: {}", path, changed.error().text)};
+  return {found == McpState::missing ? installed : unchanged, path};
 }
 
 AgentReport setUp(const AgentEnv& env, const Setup& setup, const AgentDef& agent) {

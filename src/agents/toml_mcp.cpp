@@ -7,11 +7,11 @@
 namespace quorvex {
 namespace {
 
+constexpr std::string_view byteOrderMark = "\uFEFF";
 constexpr std::string_view serversKey = "mcp_servers";
 constexpr std::string_view serverTable = "mcp_servers.quorvex";
 
 const Pattern tableHeaderPattern{R"(^\[\s*([^\[\]]+?)\s*\]\s*(#.*)?$)"};
-const Pattern arrayHeaderPattern{R"(^\[\[[^\[\]]+\]\]\s*(#.*)?$)"};
 const Pattern commentPattern{R"(^\s*(#.*)?$)"};
 
 // The same text for a dotted key however it is spaced and quoted.
@@ -39,75 +39,81 @@ bool isWithin(std::string_view key, std::string_view table) {
   return key.starts_with(table) && (key.size() == table.size() || key[table.size()] == '.');
 }
 
-// The `key = value` entries of the inline table that `text` begins with.
-std::vector<std::string_view> inlineEntries(std::string_view text) {
-  std::vector<std::string_view> entries;
-  if (!text.starts_with('{'))
-    return entries;
-  int depth = 1;
-  char inString = 0; // its opening quote
-  for (std::size_t start = 1, i = 1; i < text.size() && depth > 0; ++i) {
-    const char c = text[i];
-    if (inString == '"' && c == '\\')
-      ++i;
-    else if (inString != 0)
-      inString = c == inString ? '\0' : inString;
-    else if (c == '"' || c == '\'')
-      inString = c;
-    else if (c == '{' || c == '[')
+// The length of the string or comment that `text` begins with, else 1.
+std::size_t tokenSize(std::string_view text) {
+  if (text.starts_with('#'))
+    return std::min(text.find('\n'), text.size());
+  if (!text.starts_with('"') && !text.starts_with('\''))
+    return 1;
+  const bool multiLine = text.starts_with(R"(""")") || text.starts_with("'''");
+  const std::string_view quotes = text.substr(0, multiLine ? 3 : 1);
+  for (std::size_t at = quotes.size(); at < text.size(); ++at) {
+    if (text[at] == '\\' && text.front() == '"')
+      ++at;
+    else if (text.substr(at).starts_with(quotes)) // which may follow quotes of the text itself
+      return std::min(text.find_first_not_of(quotes, at), text.size());
+  }
+  return text.size();
+}
+
+// Splits at the separators outside strings, comments and brackets, up to a closing bracket that
+// belongs to no opening one.
+std::vector<std::string_view> splitOutermost(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  std::size_t at = 0;
+  for (int depth = 0; at < text.size(); at += tokenSize(text.substr(at))) {
+    if (text[at] == '{' || text[at] == '[') {
       ++depth;
-    else if (c == '}' || c == ']')
-      --depth;
-    if (inString == 0 && (depth == 0 || (depth == 1 && c == ','))) {
-      entries.push_back(text.substr(start, i - start));
-      start = i + 1;
+    } else if (text[at] == '}' || text[at] == ']') {
+      if (--depth < 0)
+        break;
+    } else if (text[at] == separator && depth == 0) {
+      pieces.push_back(text.substr(start, at - start));
+      start = at + 1;
     }
   }
-  return entries;
+  pieces.push_back(text.substr(start, at - start));
+  return pieces;
+}
+
+// The value of the key mcp_servers, when it is assigned one before the first table.
+std::optional<std::string_view> inlineServers(std::string_view content) {
+  for (const std::string_view statement : splitOutermost(content, '\n')) {
+    if (trimSpace(statement).starts_with('['))
+      break;
+    if (const auto [key, value] = cut(statement, '='); value && tomlKey(key) == serversKey)
+      return trimSpace(*value);
+  }
+  return std::nullopt;
 }
 
 struct Scan {
   std::string quotedUrl;
   bool found = false;
   bool configured = false;
-  bool inlineServers = false;
 
-  void read(std::string_view content) {
+  void readLines(std::string_view content) {
     std::string table;
-    bool topLevel = true;
     for (const std::string_view untrimmed : split(content, '\n')) {
       const std::string_view line = trimSpace(untrimmed);
       if (line.starts_with('[')) {
         const auto header = tableHeaderPattern.find(line);
         table = header ? tomlKey((*header)[1]) : "";
-        topLevel = topLevel && !header && !arrayHeaderPattern.matches(line);
         found = found || isWithin(table, serverTable);
-      } else if (const auto [key, value] = cut(line, '='); value && !line.starts_with('#')) {
-        if (topLevel && !inlineServers && tomlKey(key) == serversKey)
-          readInlineServers({value->begin(), content.end()});
-        else
-          readAssignment(table, key, *value);
+      } else if (!line.starts_with('#') && (table.empty() || isWithin(table, serversKey))) {
+        readAssignment(table, line);
       }
     }
   }
 
-  // The table may run over several lines, so it is given all that follows.
-  void readInlineServers(std::string_view rest) {
-    inlineServers = true;
-    for (const std::string_view entry : inlineEntries(trimSpace(rest)))
-      if (const auto [key, value] = cut(entry, '='); value)
-        readAssignment(serversKey, key, *value);
-  }
-
-  void readAssignment(std::string_view table, std::string_view key, std::string_view value) {
-    // Enough of the table's name to decide, so that a huge one is not copied for each of its keys.
-    const std::string_view prefix = table.substr(0, 2 * serverTable.size());
-    const std::string fullKey =
-        table.empty() ? tomlKey(key) : format("{}.{}", prefix, tomlKey(key));
-    if (!isWithin(fullKey, serverTable))
+  void readAssignment(std::string_view table, std::string_view assignment) {
+    const auto [key, untrimmed] = cut(assignment, '=');
+    const std::string fullKey = table.empty() ? tomlKey(key) : format("{}.{}", table, tomlKey(key));
+    if (!untrimmed || !isWithin(fullKey, serverTable))
       return;
     found = true;
-    value = trimSpace(value);
+    const std::string_view value = trimSpace(*untrimmed);
     if (fullKey == format("{}.url", serverTable))
       configured = configured || (value.starts_with(quotedUrl) &&
                                   commentPattern.matches(value.substr(quotedUrl.size())));
@@ -118,13 +124,19 @@ struct Scan {
 
 class TomlMcp final : public McpFile {
   Inspection inspect(std::string_view content, std::string_view url) const override {
+    if (content.starts_with(byteOrderMark))
+      content.remove_prefix(byteOrderMark.size());
     Scan scan{.quotedUrl = tomlString(url)};
-    scan.read(content);
+    scan.readLines(content);
+    const auto servers = inlineServers(content);
+    if (servers && servers->starts_with('{'))
+      for (const std::string_view entry : splitOutermost(servers->substr(1), ','))
+        scan.readAssignment(serversKey, entry);
     if (scan.configured)
       return {McpState::configured};
     Inspection inspection{scan.found ? McpState::conflict : McpState::missing};
     // An inline table is closed: a table appended below it would make the file invalid.
-    if (scan.inlineServers)
+    if (servers)
       inspection.obstacle = Error{"mcp_servers is an inline table; add the server to it by hand"};
     return inspection;
   }

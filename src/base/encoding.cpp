@@ -42,11 +42,13 @@ std::string toBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> fromBase64(std::string_view text) {
-  const std::string padded = replaceAll(replaceAll(text, "\r", ""), "\n", "");
+  std::string padded(text);
+  std::erase_if(padded, [](char c) { return c == '\r' || c == '\n'; });
   const std::string_view digits = trimRight(padded, "=");
   if (padded.size() % 4 != 0 || padded.size() - digits.size() > 2)
     return std::nullopt;
   std::string bytes;
+  bytes.reserve(padded.size() / 4 * 3);
   unsigned bits = 0;
   int count = 0; // of the bits not yet written
   for (const char digit : digits) {

@@ -24,6 +24,10 @@ public:
   // Writes all of `bytes`, unbuffered.
   virtual Expected<> write(std::string_view bytes) = 0;
 
+  // Waits until a short line can be written without blocking. False when the context is cancelled
+  // and there is still no room.
+  virtual bool awaitRoom(const Context& /*ctx*/) { return true; }
+
   // Writes text for which a failed write changes nothing.
   void print(std::string_view text) { static_cast<void>(write(text)); }
 };

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace quorvex {
 namespace {
@@ -93,9 +95,29 @@ std::vector<std::string_view> fields(std::string_view text, std::string_view sep
   return pieces;
 }
 
+// Skips, sixteen places at a time, those where the first or the last character does not fit.
+std::size_t findText(std::string_view text, std::string_view wanted) {
+  using Block [[gnu::vector_size(16)]] = char;
+  const auto blockAt = [&](std::size_t at) {
+    Block block;
+    std::memcpy(&block, text.data() + at, sizeof block);
+    return block;
+  };
+  const std::size_t span = sizeof(Block) + wanted.size() - 1;
+  std::size_t at = 0;
+  for (; !wanted.empty() && at + span <= text.size(); at += sizeof(Block)) {
+    const auto fits = std::bit_cast<std::array<std::uint64_t, 2>>(
+        (blockAt(at) == wanted.front()) & (blockAt(at + wanted.size() - 1) == wanted.back()));
+    if ((fits[0] | fits[1]) != 0 && text.substr(at, span).contains(wanted))
+      break;
+  }
+  return text.find(wanted, at);
+}
+
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string replaced;
-  for (std::size_t at = 0; !from.empty() && (at = text.find(from)) != std::string_view::npos;) {
+  for (std::size_t at = 0;
+       !from.empty() && (at = findText(text, from)) != std::string_view::npos;) {
     replaced.append(text, 0, at).append(to);
     text.remove_prefix(at + from.size());
   }

@@ -53,6 +53,9 @@ std::string join(const Range& pieces, std::string_view separator) {
   return joined;
 }
 
+// Like string_view::find, but quick also where the first character of `wanted` is frequent.
+std::size_t findText(std::string_view text, std::string_view wanted);
+
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 // The ending for lines that are added to a file with this text.

@@ -12,6 +12,8 @@ namespace {
 
 namespace urls = boost::urls;
 
+constexpr std::string_view punctuation = R"(!"#$%&'()*+,-./:;<=>?@[\]^_`{|}~)";
+
 // Percent-encodes every byte but ASCII letters, digits and the `kept` ones.
 std::string escape(std::string_view text, std::string_view kept) {
   std::string escaped;
@@ -37,9 +39,7 @@ std::string escapeQueryComponent(std::string_view text) {
 
 // Escapes only what cannot stand in a request line, so that a signed query keeps its bytes.
 std::optional<std::string> tidy(std::optional<std::string_view> part) {
-  if (!part)
-    return std::nullopt;
-  return escape(*part, R"(!"$%&'()*+,-./:;<=>?@[\]^_`{|}~)");
+  return part ? std::optional(escape(*part, punctuation)) : std::nullopt;
 }
 
 // Where the path begins in a reference that has neither query nor fragment.
@@ -48,13 +48,6 @@ std::size_t pathStart(std::string_view text) {
   if (slash == std::string_view::npos || !text.substr(slash).starts_with("//"))
     return 0;
   return std::min(text.find('/', slash + 2), text.size());
-}
-
-std::string_view port(const Url& url) {
-  const std::size_t colon = url.host.rfind(':');
-  if (colon == std::string::npos || url.host.ends_with(']') || url.host.ends_with(':'))
-    return url.scheme == "https" ? "443" : "80";
-  return std::string_view(url.host).substr(colon + 1);
 }
 
 } // namespace
@@ -66,7 +59,8 @@ std::optional<Url> Url::parse(std::string_view text) {
   const auto [beforeQuery, query] = cut(beforeFragment, '?');
   const std::size_t start = pathStart(beforeQuery);
   const std::string path = escape(beforeQuery.substr(start), "-._~!$&'()*+,;=:@/%");
-  const std::string strict = std::string(beforeQuery.substr(0, start)) + path;
+  const std::string strict =
+      escape(beforeQuery.substr(0, start), format("{} ", punctuation)) + path;
   const auto parsed = urls::parse_uri_reference(strict);
   // Boost takes the rest of a bad port, as in http://host:x/, for the beginning of the path.
   if (!parsed || (start > 0 && std::string(parsed->encoded_path()) != path))
@@ -102,13 +96,20 @@ bool Url::isHttp() const {
 
 bool Url::sameOrigin(const Url& other) const {
   return scheme == other.scheme && equalsIgnoringCase(hostName(), other.hostName()) &&
-         port(*this) == port(other);
+         port() == other.port();
 }
 
 std::string Url::hostName() const {
   if (host.starts_with('['))
     return host.substr(1, host.find(']') - 1);
   return host.substr(0, host.find(':'));
+}
+
+std::string Url::port() const {
+  const std::size_t colon = host.rfind(':');
+  if (colon == std::string::npos || host.ends_with(']') || host.ends_with(':'))
+    return scheme == "https" ? "443" : "80";
+  return host.substr(colon + 1);
 }
 
 std::string Url::decodedPath() const {

@@ -17,7 +17,7 @@ struct Url {
   std::optional<std::string> query;
   std::optional<std::string> fragment;
 
-  // As lenient as people expect: a blank or a non-ASCII character after the host is escaped.
+  // As lenient as people expect: non-ASCII characters, and blanks after the host, are escaped.
   static std::optional<Url> parse(std::string_view text);
   std::string text() const;
 
@@ -26,6 +26,8 @@ struct Url {
   bool sameOrigin(const Url& other) const;
   // The host without port and brackets.
   std::string hostName() const;
+  // The scheme's own when the URL names none.
+  std::string port() const;
   std::string decodedPath() const;
   // The last element of the decoded path: "." for an empty path, "/" for one of slashes only.
   std::string lastPathElement() const;

@@ -98,10 +98,10 @@ Step<SignIn> deviceSignIn(const Context& ctx, const Exec& x, const std::string& 
   const auto code = requestDeviceCode(ctx, x.env.http, base);
   if (!code)
     return fail(startFailure(code.error()));
-  if (code->deviceCode.empty() || code->userCode.empty() || !safeUploadUrl(code->verificationUri))
+  if (code->deviceCode.empty() || code->userCode.empty() || !isWebAddress(code->verificationUri))
     return fail(unreadable(tryLaterAdvice));
   x.out.authorizationRequired(code->verificationUri, code->userCode);
-  if (x.env.interactive && safeUploadUrl(code->verificationUriComplete))
+  if (x.env.interactive && isWebAddress(code->verificationUriComplete))
     std::ignore = x.env.openUrl(code->verificationUriComplete);
   return awaitApproval(ctx, x.env, base, *code);
 }

@@ -21,7 +21,7 @@ int show(const Env& env, std::string_view text) {
 
 // For a command line that names no command.
 int refuse(const Env& env, std::string message, std::string hint) {
-  return Printer(env.out, env.err, wantsJson(env.args, {}))
+  return Printer({}, env.out, env.err, wantsJson(env.args, {}))
       .emit(failure("invalid-options", std::move(message), {std::move(hint)}));
 }
 
@@ -51,7 +51,7 @@ Result execute(const Context& ctx, Exec x) {
 int runCommand(const Context& ctx, const Env& env, const Command& command) {
   const Strings words(env.args.begin() + (command.name.empty() ? 1 : 2), env.args.end());
   const OptSpecs specs = command.specs();
-  const Printer printer(env.out, env.err, wantsJson(words, specs));
+  const Printer printer(ctx, env.out, env.err, wantsJson(words, specs));
   auto parsed = parseArgs(words, specs, command.restArgs);
   if (parsed && parsed->has("help"))
     return show(env, commandHelp(command));

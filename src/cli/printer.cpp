@@ -12,6 +12,8 @@ Expected<> Printer::writeJson(const json::Value& event) const {
 }
 
 void Printer::progress(const Progress& event) const {
+  if (!(json_ ? out_ : err_).awaitRoom(ctx_))
+    return;
   if (json_) {
     std::ignore = writeJson(json::Fields()
                                 .add("type", "progress")

@@ -27,10 +27,12 @@ struct Progress {
 
 class Printer {
 public:
-  Printer(Writer& out, Writer& err, bool json) : out_(out), err_(err), json_(json) {}
+  Printer(Context ctx, Writer& out, Writer& err, bool json)
+      : ctx_(std::move(ctx)), out_(out), err_(err), json_(json) {}
 
   bool json() const { return json_; }
 
+  // Dropped after Ctrl+C when nobody reads, so that the command can still wind up.
   void progress(const Progress& event) const;
   void authorizationRequired(std::string_view verificationUri, std::string_view userCode) const;
   // Writes the result and gives the exit status.
@@ -39,6 +41,7 @@ public:
 private:
   Expected<> writeJson(const json::Value& event) const;
 
+  Context ctx_;
   Writer& out_;
   Writer& err_;
   bool json_;

@@ -202,7 +202,7 @@ Result apiKeysReveal(const Context& ctx, Exec& x) {
   const EnvTarget& target = x.state<KeyState>().env;
   TRY(saveSecret(x, target, key.value, "key", showTestKeyCmdline(x)));
   result = inEnvFile(std::move(result), target);
-  result.variables.clear();
+  result.variables.clear(); // this result names its variable only once
   return result;
 }
 

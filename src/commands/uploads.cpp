@@ -106,7 +106,7 @@ Step<UploadTarget> requestTarget(const Context& ctx, const Exec& x, const Upload
   UploadTarget target{record.string("upload_url"), record.string("reference")};
   if (!record.ok() || target.uploadUrl.empty() || target.reference.empty())
     return fail(unreadableAnswer());
-  if (!safeUploadUrl(target.uploadUrl))
+  if (!isWebAddress(target.uploadUrl))
     return fail(
         failure("cli-response-invalid", "The API handed out an upload URL the CLI will not use."));
   return target;

@@ -102,7 +102,7 @@ Result webhooksRotateSecret(const Context& ctx, Exec& x) {
   HttpOutcome outcome =
       x.api.send(ctx, httpPost(endpointPath(x.argument(), "/rotate-secret"),
                                json::Object{{"overlap_seconds", overlap.count()}}));
-  if (!outcome && outcome.error().sent && !outcome.error().cancelled())
+  if (!outcome && outcome.error().answerLost())
     return rotationUnconfirmed(x);
   const HttpResponse answer = TRY(x.accepted(std::move(outcome)));
   const auto endpoint = json::parseObject(answer.body);

@@ -29,7 +29,7 @@ Outcome<CliToken> SignInSource::token(const Context& ctx, HttpClient& http) {
   if (!fresh)
     return backendFailure(fresh.error().transport.value_or(Error()));
   if (!isTrustedBase(fresh->apiBase))
-    return backendFailure({"cli: the sign-in service named an API host that is not https"});
+    return backendFailure({});
   return cached_.emplace(*fresh);
 }
 

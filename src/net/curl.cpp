@@ -22,6 +22,20 @@ std::string proxyFor(const Url& url, const HttpSettings& settings) {
   return url.scheme == "https" ? settings.httpsProxy : settings.httpProxy;
 }
 
+// libcurl knows the plain entries of NO_PROXY, but not "host:port", "*.domain", or "*" in a list.
+std::string exemptHosts(const Url& url, std::string_view noProxy) {
+  const std::string ownPort = ':' + url.port();
+  std::vector<std::string_view> hosts;
+  for (std::string_view entry : fields(noProxy, ", \t")) {
+    if (entry == "*")
+      return "*";
+    if (entry.ends_with(ownPort))
+      entry.remove_suffix(ownPort.size());
+    hosts.push_back(trim(entry, "*[]"));
+  }
+  return join(hosts, ",");
+}
+
 } // namespace
 
 Easy::Easy(const Url& url, const HttpSettings& settings)
@@ -30,7 +44,7 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_PATH_AS_IS, 1L);
   set(CURLOPT_PROXY, proxyFor(url, settings).c_str());
-  set(CURLOPT_NOPROXY, settings.noProxy.c_str());
+  set(CURLOPT_NOPROXY, exemptHosts(url, settings.noProxy).c_str());
   set(CURLOPT_NOSIGNAL, 1L);
   // A cancelled request must not wait for a name lookup that is still running.
   set(CURLOPT_QUICK_EXIT, 1L);

@@ -45,6 +45,8 @@ struct SendError {
   std::optional<HttpResponse> partial; // what there was of an answer that broke off
 
   bool cancelled() const { return cause.is(Error::Kind::cancelled); }
+  // The request may have had its effect, and it was not we who stopped waiting.
+  bool answerLost() const { return sent && !cancelled(); }
 };
 
 using HttpOutcome = std::expected<HttpResponse, SendError>;

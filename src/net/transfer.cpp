@@ -5,6 +5,8 @@
 namespace quorvex {
 namespace {
 
+constexpr std::size_t maxHeaderSize = 1 << 20; // trailers included
+
 // These fail on a connection that was made, but before libcurl reports it as ready.
 bool isHandshakeFailure(CURLcode code) {
   return code == CURLE_SSL_CONNECT_ERROR || code == CURLE_PEER_FAILED_VERIFICATION;
@@ -29,9 +31,14 @@ Transfer::Transfer(curl::Multi& multi, const Url& url, HttpRequest request,
     easy_.set(CURLOPT_FORBID_REUSE, 1L);
   }
   setHeaders();
+  // libcurl's own decoding accepts gzip that is cut off, and fails on labels that it does not know.
   easy_.set(CURLOPT_ACCEPT_ENCODING, "gzip");
+  easy_.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   easy_.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.value_or(Duration()).count()));
-  easy_.set(CURLOPT_WRITEFUNCTION, &onData);
+  easy_.set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  easy_.set(CURLOPT_HEADERFUNCTION, &onBytes<&Transfer::takeHeaderLine>);
+  easy_.set(CURLOPT_HEADERDATA, this);
+  easy_.set(CURLOPT_WRITEFUNCTION, &onBytes<&Transfer::takeBody>);
   easy_.set(CURLOPT_WRITEDATA, this);
   easy_.set(CURLOPT_PREREQFUNCTION, &onConnected);
   easy_.set(CURLOPT_PREREQDATA, this);
@@ -50,13 +57,34 @@ void Transfer::setHeaders() {
   easy_.set(CURLOPT_HTTPHEADER, headers_.get());
 }
 
-std::size_t Transfer::onData(char* data, std::size_t, std::size_t size, void* self) {
-  auto& transfer = *static_cast<Transfer*>(self);
-  const HttpRequest& request = transfer.request_;
-  transfer.body_.append(data, std::min(size, request.keepLimit - transfer.body_.size()));
-  transfer.received_ += size;
-  transfer.cutAtLimit_ = transfer.received_ >= request.keepLimit + request.dropLimit;
-  return transfer.cutAtLimit_ ? CURL_WRITEFUNC_ERROR : size;
+std::string Transfer::header(const char* name) const {
+  curl_header* found = nullptr;
+  return curl_easy_header(handle(), name, 0, CURLH_HEADER, -1, &found) == CURLHE_OK ? found->value
+                                                                                    : "";
+}
+
+bool Transfer::takeHeaderLine(std::string_view line) {
+  if (!headComplete_ && trimRight(line, "\r\n").empty() &&
+      easy_.info<long>(CURLINFO_RESPONSE_CODE) >= 200) {
+    headComplete_ = true;
+    if (equalsIgnoringCase(header("Content-Encoding"), "gzip"))
+      gzip_.emplace();
+  }
+  headerSize_ += line.size();
+  return headerSize_ <= maxHeaderSize;
+}
+
+bool Transfer::takeBody(std::string_view bytes) {
+  if (!gzip_)
+    return keep(bytes);
+  return gzip_->decode(bytes, [this](std::string_view decoded) { return keep(decoded); });
+}
+
+bool Transfer::keep(std::string_view decoded) {
+  body_.append(decoded, 0, request_.keepLimit - body_.size());
+  received_ += decoded.size();
+  cutAtLimit_ = received_ >= request_.keepLimit + request_.dropLimit;
+  return !cutAtLimit_;
 }
 
 // Called just before the request is written, so a second call is libcurl about to repeat it.
@@ -67,6 +95,9 @@ int Transfer::onConnected(void* self, char*, char*, int, int) {
 }
 
 HttpOutcome Transfer::finish(CURLcode code) {
+  // To libcurl, an answer that ends among its headers is a whole one.
+  if (code == CURLE_OK && (!headComplete_ || (gzip_ && !gzip_->complete())))
+    code = CURLE_PARTIAL_FILE;
   if (code == CURLE_OK || cutAtLimit_)
     return takeResponse();
   SendError error = abandon(curl::errorOf(code));
@@ -76,19 +107,17 @@ HttpOutcome Transfer::finish(CURLcode code) {
 
 SendError Transfer::abandon(Error cause) {
   SendError error{.cause = std::move(cause), .sent = connected_};
-  if (HttpResponse response = takeResponse(); response.status >= 200)
-    error.partial = std::move(response);
+  if (headComplete_)
+    error.partial = takeResponse();
   return error;
 }
 
 HttpResponse Transfer::takeResponse() {
   HttpResponse response{.status = static_cast<int>(easy_.info<long>(CURLINFO_RESPONSE_CODE)),
-                        .body = std::move(body_)};
+                        .body = std::move(body_),
+                        .retryAfter = header("Retry-After")};
   if (const char* target = easy_.info<char*>(CURLINFO_REDIRECT_URL))
     response.redirectUrl = target;
-  curl_header* header = nullptr;
-  if (curl_easy_header(handle(), "Retry-After", 0, CURLH_HEADER, -1, &header) == CURLHE_OK)
-    response.retryAfter = header->value;
   return response;
 }
 

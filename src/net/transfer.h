@@ -1,6 +1,7 @@
 // One HTTP exchange on a libcurl handle, for the rest of net/ only.
 #pragma once
 
+#include "base/gzip.h"
 #include "net/curl.h"
 
 namespace quorvex {
@@ -21,8 +22,16 @@ public:
 
 private:
   void setHeaders();
+  std::string header(const char* name) const;
+  bool takeHeaderLine(std::string_view line);
+  bool takeBody(std::string_view bytes);
+  bool keep(std::string_view decoded);
   HttpResponse takeResponse();
-  static std::size_t onData(char* data, std::size_t, std::size_t size, void* self);
+
+  template <bool (Transfer::*take)(std::string_view)>
+  static std::size_t onBytes(char* data, std::size_t, std::size_t size, void* self) {
+    return (static_cast<Transfer*>(self)->*take)({data, size}) ? size : CURL_WRITEFUNC_ERROR;
+  }
   static int onConnected(void* self, char*, char*, int, int);
 
   curl::Multi& multi_;
@@ -30,9 +39,12 @@ private:
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers_{nullptr,
                                                                        curl_slist_free_all};
   curl::Easy easy_;
-  std::string body_;
-  std::size_t received_ = 0;
   bool connected_ = false;
+  std::size_t headerSize_ = 0;
+  bool headComplete_ = false;
+  std::optional<GzipDecoder> gzip_;
+  std::string body_;
+  std::size_t received_ = 0; // decoded
   bool cutAtLimit_ = false;
 };
 

@@ -13,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t readBound = 256 << 10;
+constexpr Duration inputPause = 15ms;
 
 } // namespace
 
@@ -21,6 +22,8 @@ struct WebSocket::State {
   std::unique_ptr<wslay_event_context, decltype(&wslay_event_context_free)> context{
       nullptr, wslay_event_context_free};
   Strings inbox;
+  std::string message; // as far as it has arrived
+  bool inControlFrame = false;
   std::size_t readSoFar = 0; // in this `receive`
   bool broken = false;
 
@@ -30,12 +33,16 @@ struct WebSocket::State {
     const wslay_event_callbacks callbacks{.recv_callback = onRead,
                                           .send_callback = onWrite,
                                           .genmask_callback = onMask,
+                                          .on_frame_recv_start_callback = onFrame,
+                                          .on_frame_recv_chunk_callback = onChunk,
                                           .on_msg_recv_callback = onMessage};
     wslay_event_context_ptr made = nullptr;
     if (wslay_event_context_client_init(&made, &callbacks, this) != 0)
       throw std::bad_alloc();
     context.reset(made);
     wslay_event_config_set_max_recv_msg_length(made, readLimit);
+    // wslay would keep each fragment in an allocation of its own, however tiny.
+    wslay_event_config_set_no_buffering(made, 1);
   }
 
   bool writing() const { return !broken && wslay_event_want_write(context.get()) != 0; }
@@ -70,11 +77,20 @@ struct WebSocket::State {
     return 0;
   }
 
-  static void onMessage(wslay_event_context_ptr, const wslay_event_on_msg_recv_arg* message,
-                        void* self) {
-    if (!wslay_is_ctrl_frame(message->opcode))
-      static_cast<State*>(self)->inbox.emplace_back(message->msg,
-                                                    message->msg + message->msg_length);
+  static void onFrame(wslay_event_context_ptr, const wslay_event_on_frame_recv_start_arg* frame,
+                      void* self) {
+    static_cast<State*>(self)->inControlFrame = wslay_is_ctrl_frame(frame->opcode);
+  }
+
+  static void onChunk(wslay_event_context_ptr, const wslay_event_on_frame_recv_chunk_arg* chunk,
+                      void* self) {
+    if (auto& state = *static_cast<State*>(self); !state.inControlFrame)
+      state.message.append(reinterpret_cast<const char*>(chunk->data), chunk->data_length);
+  }
+
+  static void onMessage(wslay_event_context_ptr, const wslay_event_on_msg_recv_arg*, void* self) {
+    if (auto& state = *static_cast<State*>(self); !state.inControlFrame)
+      state.inbox.push_back(std::exchange(state.message, {}));
   }
 };
 
@@ -84,13 +100,11 @@ std::expected<WebSocket, DialError> WebSocket::dial(const Context& ctx, const st
                                                     std::size_t readLimit) {
   const Url address = Url::parse(url).value_or(Url());
   if (!address.isHttp())
-    return fail(DialError{{"not an http or https URL"}});
+    return fail(DialError());
   auto state = std::make_unique<State>(address, settings);
   const auto handshake = shakeHands(ctx, state->connection, address, headers);
-  if (!handshake)
-    return fail(DialError{handshake.error()});
-  if (!handshake->accepted)
-    return fail(DialError{{"the server did not accept the websocket"}, handshake->status});
+  if (!handshake || !handshake->accepted)
+    return fail(DialError{handshake ? handshake->status : 0});
   state->startFraming(readLimit);
   return WebSocket(std::move(state));
 }
@@ -121,6 +135,11 @@ bool WebSocket::moreToReceive() const {
   return open() && state_->readSoFar >= readBound;
 }
 
+bool WebSocket::awaitInput(const Context& ctx) {
+  return ctx.check() &&
+         (moreToReceive() || state_->connection.wait(ctx.withTimeout(inputPause), true, false));
+}
+
 void WebSocket::send(std::string_view text) {
   const wslay_event_msg message{WSLAY_TEXT_FRAME,
                                 reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -139,7 +158,12 @@ void WebSocket::flush() {
 }
 
 std::size_t WebSocket::backlog() const {
-  return state_->writing() ? wslay_event_get_queued_msg_length(state_->context.get()) : 0;
+  constexpr std::size_t overhead = 128; // so that empty pongs count too
+  wslay_event_context* context = state_->context.get();
+  if (!state_->writing())
+    return 0;
+  return wslay_event_get_queued_msg_length(context) +
+         overhead * wslay_event_get_queued_msg_count(context);
 }
 
 SocketInterest WebSocket::interest(bool receiving) const {
@@ -156,7 +180,7 @@ void WebSocket::drain(const Context& ctx) {
   std::array<char, 65536> dropped;
   while (atMost.check()) {
     const auto count = connection.read(dropped);
-    if (!count || (*count == 0 && !connection.wait(atMost.withTimeout(20ms), true, false)))
+    if (!count || (*count == 0 && !awaitInput(atMost)))
       return;
   }
 }

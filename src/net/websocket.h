@@ -9,7 +9,6 @@
 namespace quorvex {
 
 struct DialError {
-  Error cause;
   int status = 0; // of the handshake's answer, when there was one
 };
 
@@ -38,11 +37,14 @@ public:
   // Whether that read was ended by its bound. What is left may be buffered, and wake no wait.
   bool moreToReceive() const;
 
+  // Waits a moment for more input. False when it pauses, or once the context has ended.
+  bool awaitInput(const Context& ctx);
+
   // These two only queue; `flush` writes as much as the connection takes.
   void send(std::string_view text);
   void close(int code);
   void flush();
-  // The bytes that are queued and can still be written.
+  // Roughly the memory that is taken by what is queued and can still be written.
   std::size_t backlog() const;
 
   // What to wait for before the next `receive` or `flush`.

@@ -30,8 +30,16 @@ Expected<FileInfo> linkInfo(const std::string& path);
 Expected<std::string> resolveLinks(const std::string& path);
 
 // At most the first `limit` bytes. The context ends the wait for a pipe.
-Expected<std::string> readFile(const std::string& path, std::size_t limit = std::string::npos,
-                               const Context& ctx = {});
+Expected<std::string> readFile(const std::string& path, std::size_t limit, const Context& ctx = {});
+
+// The whole file, unless it is too large to be one that we are meant to read.
+inline Expected<std::string> readFile(const std::string& path) {
+  constexpr std::size_t maxSize = 1 << 30;
+  auto content = readFile(path, maxSize + 1);
+  if (content && content->size() > maxSize)
+    return fail(Error{"read: file too large"});
+  return content;
+}
 
 struct Replacement {
   std::string temporaryPrefix; // of the name under which the content is written first

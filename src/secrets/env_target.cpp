@@ -48,7 +48,7 @@ Step<> recordAssignment(EnvSlot& slot, std::size_t line, std::string_view value)
 }
 
 std::string content(const EnvTarget& target, const Strings& values) {
-  const std::string orig = target.orig.value_or("");
+  const std::string_view orig = target.orig ? *target.orig : std::string_view();
   const std::string_view eol = lineEndingOf(orig);
   const auto origLines = linesOf(orig);
   Strings lines(origLines.begin(), origLines.end());
@@ -69,7 +69,7 @@ std::string content(const EnvTarget& target, const Strings& values) {
 }
 
 bool isUnchanged(const EnvTarget& target) {
-  const auto now = readFile(target.abs, target.orig.value_or("").size() + 1);
+  const auto now = readFile(target.abs, target.orig ? target.orig->size() + 1 : 0);
   if (target.orig)
     return now == *target.orig;
   return !now && now.error().is(Error::Kind::notFound);
@@ -109,14 +109,6 @@ std::expected<void, std::string> EnvTarget::write(const Strings& values) const {
                    {.temporaryPrefix = ".quorvex-env-", .permissions = perm, .flush = true}))
     return invalid;
   return {};
-}
-
-Result EnvTarget::conflict() const {
-  return envFailure(
-      "credential-conflict",
-      format("The variable {} in {} already holds a value.", variable(), rel),
-      {"Check that you chose the right --var and --env-path. Pass --replace only when "
-       "you mean to replace the value."});
 }
 
 Result envFailure(std::string code, std::string_view message, Strings nextActions) {

@@ -29,9 +29,6 @@ struct EnvTarget {
   // Gives each slot its value, by replacing the file in one step under its lock. The error is a
   // result code: "env-locked", "env-changed" or "env-target-invalid".
   std::expected<void, std::string> write(const Strings& values) const;
-
-  // For a variable that holds another value.
-  Result conflict() const;
 };
 
 // A failure whose message goes on to say that the env file was not changed.

@@ -5,18 +5,14 @@
 
 namespace quorvex {
 
-MaskWriter::MaskWriter(Writer& downstream, const Strings& secrets) : downstream_(downstream) {
-  for (const std::string_view secret : secrets)
-    secrets_.push_back({secret, {secret.begin(), secret.end()}});
-}
-
 Expected<> MaskWriter::write(std::string_view bytes) {
   buffer_ += bytes;
-  for (const Secret& secret : secrets_)
-    conceal(secret);
+  for (const std::string& secret : secrets_)
+    if (findText(buffer_, secret) != std::string::npos)
+      buffer_ = replaceAll(buffer_, secret, "<concealed by quorvex>");
   std::size_t held = 0;
-  for (const Secret& secret : secrets_)
-    held = std::max(held, partialTail(buffer_, secret.text));
+  for (const std::string& secret : secrets_)
+    held = std::max(held, partialTail(buffer_, secret));
   const std::size_t passed = buffer_.size() - held;
   const auto written = downstream_.write(std::string_view(buffer_).substr(0, passed));
   buffer_.erase(0, passed);
@@ -25,12 +21,6 @@ Expected<> MaskWriter::write(std::string_view bytes) {
 
 void MaskWriter::flush() {
   downstream_.print(std::exchange(buffer_, {}));
-}
-
-void MaskWriter::conceal(const Secret& secret) {
-  const std::string_view text = buffer_;
-  if (std::search(text.begin(), text.end(), secret.searcher) != text.end())
-    buffer_ = replaceAll(text, secret.text, "<concealed by quorvex>");
 }
 
 std::size_t partialTail(std::string_view text, std::string_view secret) {

@@ -4,30 +4,22 @@
 #include "base/stream.h"
 #include "base/text.h"
 
-#include <functional>
-
 namespace quorvex {
 
 // Passes each chunk on at once, but for an ending that may be the beginning of a secret.
 class MaskWriter final : public Writer {
 public:
-  // The secrets are not empty, and outlive the writer.
-  MaskWriter(Writer& downstream, const Strings& secrets);
+  // No secret is empty.
+  MaskWriter(Writer& downstream, Strings secrets)
+      : downstream_(downstream), secrets_(std::move(secrets)) {}
 
   Expected<> write(std::string_view bytes) override;
   // At the end of the stream, where what was held back has turned out to be no secret.
   void flush();
 
 private:
-  struct Secret {
-    std::string_view text;
-    std::boyer_moore_horspool_searcher<const char*> searcher;
-  };
-
-  void conceal(const Secret& secret);
-
   Writer& downstream_;
-  std::vector<Secret> secrets_;
+  Strings secrets_;
   std::string buffer_;
 };
 

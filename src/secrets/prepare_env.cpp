@@ -6,7 +6,6 @@
 namespace quorvex {
 namespace {
 
-constexpr std::size_t maxProjectFileSize = 256 << 20;
 constexpr const char* chooseRegularFile =
     "Choose a regular file inside your application's directory.";
 
@@ -15,8 +14,7 @@ Result unreadableDirectory() {
 }
 
 std::string defaultEnvPath(const std::string& directory) {
-  const std::string manifest =
-      readFile(joinPath(directory, "package.json"), maxProjectFileSize).value_or("");
+  const std::string manifest = readFile(joinPath(directory, "package.json")).value_or("");
   json::Record record(manifest);
   const json::Raw needed = record.object("dependencies");
   const json::Raw neededToDevelop = record.object("devDependencies");
@@ -84,8 +82,8 @@ Step<> load(EnvTarget& target) {
         envFailure("env-target-invalid",
                    "The env file is a directory, a symbolic link or another non-regular file.",
                    {chooseRegularFile}));
-  auto content = readFile(target.abs, maxProjectFileSize + 1);
-  if (!content || content->size() > maxProjectFileSize)
+  auto content = readFile(target.abs);
+  if (!content)
     return fail(unreadable);
   target.orig = std::move(*content);
   target.perm = info->permissions & 0750;
@@ -129,7 +127,11 @@ Step<EnvTarget> prepareEnv(const Context& ctx, const Exec& x, const EnvRequest& 
 Step<> checkConflict(const Exec& x, const EnvTarget& target, std::string_view value) {
   if (target.current().empty() || target.current() == value || x.opts.has("replace"))
     return {};
-  return fail(target.conflict());
+  return fail(envFailure(
+      "credential-conflict",
+      format("The variable {} in {} already holds a value.", target.variable(), target.rel),
+      {"Check that you chose the right --var and --env-path. Pass --replace only when you mean to "
+       "replace the value."}));
 }
 
 Step<std::string> projectDirectory(const Exec& x) {

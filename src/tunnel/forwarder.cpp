@@ -1,17 +1,28 @@
 #include "tunnel/forwarder.h"
 
+#include "base/url.h"
+#include "platform/sockets.h"
+
+#include <algorithm>
 #include <cctype>
 
 namespace quorvex {
 namespace {
 
-// Each needs a descriptor or two, of which a process usually has 1024.
-constexpr std::size_t maxInFlight = 256;
 // Up to here the tunnel is still read, so that its pings are answered while a handler is stuck.
-constexpr std::size_t maxWaitingSize = 4 << 20;
-constexpr Duration handlerLimit = std::chrono::seconds(30);
+constexpr std::size_t maxHeldSize = 32 << 20;
 constexpr std::size_t excerptSize = 1024;
 constexpr std::size_t maxDroppedSize = 1 << 20;
+
+// A delivery that found no descriptor would be lost, so beyond this number they wait.
+std::size_t inFlightLimit(const std::string& target) {
+  constexpr std::size_t wanted = 256;
+  constexpr std::size_t forOtherUses = 24;
+  // Looking a name up takes descriptors too.
+  const std::size_t each = isLoopback(Url::parse(target).value_or(Url()).hostName()) ? 1 : 4;
+  const std::size_t allowed = allowSockets(wanted * each + forOtherUses);
+  return (std::max(allowed, forOtherUses + each) - forOtherUses) / each;
+}
 
 HttpSettings forLocalHandler(HttpSettings settings) {
   return {.timeout = handlerLimit, .certificateFile = std::move(settings.certificateFile)};
@@ -70,15 +81,16 @@ Progress deliveryLine(const Delivery& delivery, const DeliveryAnswer& answer) {
 Forwarder::Forwarder(Context ctx, const Printer& printer, std::string target, HttpSettings settings,
                      OnAnswer onAnswer)
     : ctx_(std::move(ctx)), printer_(printer), target_(std::move(target)),
-      onAnswer_(std::move(onAnswer)), pool_(forLocalHandler(std::move(settings))) {}
+      onAnswer_(std::move(onAnswer)), pool_(forLocalHandler(std::move(settings))),
+      maxInFlight_(inFlightLimit(target_)) {}
 
 void Forwarder::accept(Delivery delivery) {
-  waitingSize_ += sizeOf(delivery);
+  heldSize_ += sizeOf(delivery);
   waiting_.push_back(std::move(delivery));
 }
 
 bool Forwarder::full() const {
-  return waitingSize_ >= maxWaitingSize;
+  return heldSize_ >= maxHeldSize;
 }
 
 void Forwarder::advance() {
@@ -88,31 +100,30 @@ void Forwarder::advance() {
 }
 
 void Forwarder::startWaiting() {
-  for (; !waiting_.empty() && pool_.running() < maxInFlight; waiting_.pop_front()) {
-    waitingSize_ -= sizeOf(waiting_.front());
+  for (; !waiting_.empty() && pool_.running() < maxInFlight_; waiting_.pop_front())
     forward(std::move(waiting_.front()));
-  }
 }
 
-void Forwarder::abandonAll() {
-  const Error closed{"the listener is stopping", Error::Kind::cancelled};
-  pool_.abandonAll(closed);
+void Forwarder::abandonAll(const Error& cause) {
+  pool_.abandonAll(cause);
   for (const Delivery& delivery : std::exchange(waiting_, {}))
-    answer(delivery, fail(SendError{closed}), {});
-  waitingSize_ = 0;
+    answer(delivery, fail(SendError{cause}), {});
+  heldSize_ = 0;
 }
 
 void Forwarder::forward(Delivery delivery) {
+  const std::size_t size = sizeOf(delivery);
   HttpRequest request{.method = "POST",
                       .url = target_,
                       .headers = headersOf(delivery),
                       .body = std::exchange(delivery.body, {}),
                       .keepLimit = excerptSize,
                       .dropLimit = maxDroppedSize};
-  pool_.start(std::move(request),
-              [this, delivery = std::move(delivery), start = Clock::now()](HttpOutcome outcome) {
-                answer(delivery, std::move(outcome), Clock::now() - start);
-              });
+  pool_.start(std::move(request), [this, size, delivery = std::move(delivery),
+                                   start = Clock::now()](HttpOutcome outcome) {
+    heldSize_ -= size;
+    answer(delivery, std::move(outcome), Clock::now() - start);
+  });
 }
 
 void Forwarder::answer(const Delivery& delivery, HttpOutcome outcome, Clock::duration took) {

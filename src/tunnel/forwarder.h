@@ -9,6 +9,8 @@
 
 namespace quorvex {
 
+inline constexpr Duration handlerLimit = std::chrono::seconds(30);
+
 // Each delivery reaches the handler at most once, and is answered exactly once.
 class Forwarder {
 public:
@@ -19,7 +21,7 @@ public:
             OnAnswer onAnswer);
 
   void accept(Delivery delivery);
-  // So many deliveries wait for their turn that no more should be taken in.
+  // The deliveries at hand take so much memory that no more should be taken in.
   bool full() const;
   bool idle() const { return waiting_.empty() && pool_.running() == 0; }
 
@@ -27,8 +29,8 @@ public:
   void advance();
   // Until `advance` has more to do, `also` is ready, or the context ends.
   void wait(const Context& ctx, const SocketInterest& also) { pool_.wait(ctx, also); }
-  // Answers all that are running or waiting as closed.
-  void abandonAll();
+  // Answers all that are running or waiting as failed.
+  void abandonAll(const Error& cause);
 
 private:
   void startWaiting();
@@ -41,7 +43,8 @@ private:
   OnAnswer onAnswer_;
   HttpPool pool_;
   std::deque<Delivery> waiting_;
-  std::size_t waitingSize_ = 0; // roughly, in bytes
+  std::size_t maxInFlight_;
+  std::size_t heldSize_ = 0; // of the deliveries not yet answered; roughly, in bytes
 };
 
 } // namespace quorvex

@@ -17,7 +17,11 @@ std::optional<Delivery> decodeFrame(std::string_view message) {
     delivery.headers[name] = value.string().value_or("");
   }
   auto body = fromBase64(record.string("body"));
-  if (!body || !record.ok())
+  // The members of an answer mean nothing here, but they must have their types.
+  record.integer("status_code");
+  record.integer("duration_ms");
+  record.string("failure");
+  if (!body || !fromBase64(record.string("excerpt")) || !record.ok())
     return std::nullopt;
   delivery.body = std::move(*body);
   return delivery;

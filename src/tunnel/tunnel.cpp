@@ -27,26 +27,51 @@ void takeDeliveries(WebSocket& socket, Forwarder& forwarder) {
   }
 }
 
-// Until the connection has ended and every delivery is done with, or until the cancellation. Gives
-// the peer's close code.
-std::optional<int> serve(const Context& ctx, const Exec& x, WebSocket socket,
-                         const std::string& target) {
-  Forwarder forwarder(ctx, x.out, target, x.env.http.settings(),
-                      [&](const DeliveryAnswer& answer) { socket.send(encodeFrame(answer)); });
+void forwardWhileOpen(const Context& ctx, WebSocket& socket, Forwarder& forwarder) {
   // Neither deliveries nor answers may pile up without bound.
   const auto receiving = [&] { return !forwarder.full() && socket.backlog() < maxBacklog; };
-  while (!ctx.cancelled()) {
+  while (socket.open() && !ctx.cancelled()) {
     if (receiving())
       takeDeliveries(socket, forwarder);
     forwarder.advance();
     socket.flush();
-    if (!socket.open() && forwarder.idle())
-      break;
-    if (!receiving() || !socket.moreToReceive())
+    if (socket.open() && !(receiving() && socket.moreToReceive()))
       forwarder.wait(ctx, socket.interest(receiving()));
   }
-  takeDeliveries(socket, forwarder);
-  forwarder.abandonAll();
+}
+
+// What was taken in still goes to the handler. But together those deliveries get only the time of
+// one, because nothing new arrives until the tunnel is reopened.
+void finishDeliveries(const Context& ctx, Forwarder& forwarder) {
+  const Context limited = ctx.withTimeout(handlerLimit);
+  while (!forwarder.idle()) {
+    if (const auto going = limited.check(); !going)
+      return forwarder.abandonAll(going.error());
+    forwarder.advance();
+    if (!forwarder.idle())
+      forwarder.wait(limited, {});
+  }
+}
+
+// After Ctrl+C, the deliveries that are on their way are answered too.
+void refuseLateDeliveries(const Context& ctx, WebSocket& socket, Forwarder& forwarder) {
+  const Context atMost = Context().withTimeout(1s);
+  do {
+    takeDeliveries(socket, forwarder);
+    forwarder.abandonAll(ctx.check().error());
+    socket.flush();
+  } while (socket.open() && socket.awaitInput(atMost));
+}
+
+// Gives the peer's close code.
+std::optional<int> serve(const Context& ctx, const Exec& x, WebSocket socket,
+                         const std::string& target) {
+  Forwarder forwarder(ctx, x.out, target, x.env.http.settings(),
+                      [&](const DeliveryAnswer& answer) { socket.send(encodeFrame(answer)); });
+  forwardWhileOpen(ctx, socket, forwarder);
+  finishDeliveries(ctx, forwarder);
+  if (ctx.cancelled())
+    refuseLateDeliveries(ctx, socket, forwarder);
   socket.drain(Context().withTimeout(writeLimit));
   return socket.closeCode();
 }

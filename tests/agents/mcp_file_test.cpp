@@ -9,20 +9,21 @@ protected:
   // The file's new content, else why it stayed as it was.
   std::string add(const std::shared_ptr<const McpFile>& format, const std::string& content,
                   const std::string& url = "https://u") {
-    const auto changed = format->add(dir.write("config", content), url);
+    const auto found = format->add(dir.write("config", content), url);
     EXPECT_THAT(dir.files(), ElementsAre("config"));
-    if (changed == true) {
+    if (found == McpState::missing) {
       EXPECT_EQ(format->state(dir / "config", url), McpState::configured);
       return *dir.read("config");
     }
     EXPECT_EQ(dir.read("config"), content);
-    return changed ? "configured" : changed.error().text;
+    if (!found)
+      return found.error().text;
+    return found == McpState::configured ? "configured" : "conflict";
   }
 
   TempDir dir;
   const std::shared_ptr<const McpFile> json = jsonMcp("s", "url");
   const std::shared_ptr<const McpFile> toml = tomlMcp();
-  const std::string conflict = "a different MCP server named quorvex is already configured";
 };
 
 TEST_F(McpFiles, JsonKeepsAllButTheLayout) {
@@ -53,7 +54,7 @@ TEST_F(McpFiles, JsonLeavesAloneWhatItCannotEditSafely) {
       {R"({"a":1)", "not valid JSON"},
       {"{} {}", "not valid JSON: more than one value"},
       {R"({"s":null})", R"("s" is not a JSON object)"},
-      {R"({"s":{"quorvex":{"url":"https://u/"}}})", conflict},
+      {R"({"s":{"quorvex":{"url":"https://u/"}}})", "conflict"},
       {R"({"s":{"quorvex":{"url":"https:\/\/u","type":1}}})", "configured"}};
   for (const auto& [content, outcome] : cases)
     EXPECT_EQ(add(json, content), outcome) << content;
@@ -68,12 +69,13 @@ TEST_F(McpFiles, TomlIsOnlyAppendedTo) {
       {"[[x]]\nmcp_servers = 1\n", "[[x]]\nmcp_servers = 1\n\n" + table},
       {"[ mcp_servers . \"quorvex\" ] # c\r\nurl = \"https://u\" # c\r\n", "configured"},
       {"[mcp_servers]\nquorvex = { url = \"https://u\" }", "configured"},
-      {"[mcp_servers.quorvex]\nurl = 'https://u'", conflict},
-      {"[mcp_servers.quorvex.env]", conflict},
-      {"[mcp_servers.quorvex]\n[[x]]\nurl = \"https://u\"", conflict},
+      {"[mcp_servers.quorvex]\nurl = 'https://u'", "conflict"},
+      {"[mcp_servers.quorvex.env]", "conflict"},
+      {"[mcp_servers.quorvex]\n[[x]]\nurl = \"https://u\"", "conflict"},
       {R"(mcp_servers = { a = { b = "},\"" }, "quorvex" = { url = "https://u" } })", "configured"},
       {R"(mcp_servers = { quorvex = { url = "x" }, other = { url = "https://u" } })", byHand},
-      {"mcp_servers = {}", byHand}};
+      {"\uFEFFmcp_servers = {}", byHand},
+      {"a = '''\n[b]\'s\n''' # \"\nc = [\n[1]\n]\nmcp_servers = {}", byHand}};
   for (const auto& [content, outcome] : cases)
     EXPECT_EQ(add(toml, content), outcome) << content;
   EXPECT_THAT(add(toml, "", R"(https://u/"\é)"), EndsWith(R"(url = "https://u/\"\\é")"

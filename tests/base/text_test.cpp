@@ -15,6 +15,14 @@ TEST(Text, TrimsUnicodeSpaceButNoBrokenCharacter) {
   EXPECT_EQ(trimSpace(" \n"), "");
 }
 
+TEST(Text, FindsTextAtEveryOffset) {
+  for (std::size_t at = 0; at <= 60; ++at) {
+    const std::string text = std::string(60, 'a').insert(at, "aba");
+    EXPECT_EQ(findText(text, "aba"), at);
+    EXPECT_EQ(findText(text, "aca"), std::string::npos);
+  }
+}
+
 TEST(Text, ParsesOnlyWholeDecimalIntegers) {
   EXPECT_EQ(parseInteger("+07"), 7);
   EXPECT_EQ(parseInteger("-3"), -3);

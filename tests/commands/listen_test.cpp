@@ -55,7 +55,7 @@ Press Ctrl+C to stop; the endpoint is disabled when the listener stops.
 TEST_F(Listen, RegistersAnewWhenTheSavedListenerIsGone) {
   project.write(".env",
                 "QUORVEX_WEBHOOK_ID=cli_0000000000000000000000\nQUORVEX_WEBHOOK_SECRET=old");
-  service.inTurn(registerRoute, {{.status = 404}, {.status = 404}, registration("")});
+  service.inTurn(registerRoute, {{.status = 404}, {.status = 404}, registered});
   EXPECT_EQ(json("listen " + publicUrl).code(), "credential-conflict");
 
   service.on(startRoute, {.status = 409});

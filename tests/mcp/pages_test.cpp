@@ -65,7 +65,8 @@ TEST_F(Pages, AnswerAnIntegratorsQuestions) {
   const std::array<std::string_view, 3> questions[] = {
       {"sequential routing", "recipients", "one after another"},
       {"checkbox place", "places", "fixed position"},
-      {"recipient types", "recipients", "`approver`"},
+      {"recipient types", "recipients", "`signer`"},
+      {"sign-in-required", "errors/sign-in-required", "quorvex login"},
       {"envelope statuses", "envelopes", "`in_progress`"},
       {"How do I cancel an envelope?", "api/cancelEnvelope",
        "POST /v1/envelopes/{envelope_id}/cancel"},

@@ -75,9 +75,16 @@ TEST_F(Http, CutsALongAnswerAtItsDecodedSizeButFailsABrokenOne) {
       "\x1f\x8b\x08\0\0\0\0\0\0\x03\x4b\x4c\x1c\x05\xa3\x60\x14\x0c\x77\0\0"
       "\x03\xda\x38\x9a\xe8\x03\0\0"s;
   service.on("GET /long", {.body = thousandLetters, .headers = {{"Content-Encoding", "gzip"}}});
+  service.on("GET /half",
+             {.body = thousandLetters.substr(0, 12), .headers = {{"Content-Encoding", "gzip"}}});
+  service.on("GET /mislabelled", {.body = "abc", .headers = {{"Content-Encoding", "utf-8"}}});
+  service.on("DELETE /head", {.status = 200, .fault = Answer::Fault::cutOff});
   service.on("GET /broken", {.body = "abc", .fault = Answer::Fault::cutOff});
   EXPECT_EQ(send("GET", "/long")->body, std::string(100, 'a'));
   EXPECT_EQ(send("GET", "/broken").error().partial->body, "ab");
+  EXPECT_FALSE(send("GET", "/half"));
+  EXPECT_EQ(send("GET", "/mislabelled")->body, "abc");
+  EXPECT_FALSE(send("DELETE", "/head").error().partial);
 }
 
 TEST_F(Http, EndsOnCancellationAndOnItsDeadline) {

@@ -1,5 +1,6 @@
 // Needs a POSIX shell, descriptors and signals.
 #include "posix/program.h"
+#include "support/listen_fixture.h"
 
 namespace quorvex::test {
 namespace {
@@ -38,6 +39,22 @@ TEST_F(Streams, AProgramIsNeverTakenFromTheCurrentDirectoryUnasked) {
 TEST_F(Streams, AnEndlessFileIsReadOnlyToItsLimit) {
   EXPECT_EQ(shell("quorvex envelopes create --json --body /dev/zero").message(),
             "The --body is over 1536000 bytes.");
+}
+
+TEST_F(Streams, DeliveriesWaitForADescriptorRatherThanFail) {
+  const std::string listener = "/internal/v1/cli-listeners/" + listenerId;
+  std::promise<std::shared_ptr<Socket>> opened;
+  service.on("POST /internal/v1/cli-listeners", registered);
+  service.on("GET " + listener + "/tunnel",
+             {.onSocket = [&](const auto& socket) { opened.set_value(socket); }});
+  service.on("POST " + listener + "/start", ok());
+  service.on("POST /handler", ok());
+  start(format("ulimit -n 48; exec quorvex listen --forward-to {}/handler 2>log", service.url()));
+  const auto tunnel = opened.get_future().get();
+  for (int i = 0; i < 300; ++i)
+    tunnel->send(R"({"type":"delivery","id":"1"})");
+  for (int i = 0; i < 300; ++i)
+    ASSERT_THAT(tunnel->receive().value(), HasSubstr("status_code"));
 }
 
 TEST_F(Streams, NeitherAStubbornChildNorItsOffspringHoldsUsForLong) {

@@ -9,6 +9,10 @@
 
 namespace quorvex::test {
 
+inline const Answer registered =
+    ok(Json{{"endpoint", {{"id", listenerId}}}, {"signing_secret", "whsec_1"}, {"lease", "lease-1"}}
+           .dump());
+
 class Listen : public Cli {
 protected:
   const std::string registerRoute = "POST /internal/v1/cli-listeners";
@@ -20,20 +24,13 @@ protected:
   Listen() {
     signIn();
     ctx = Context(ctrlC_.get_token());
-    service.on(registerRoute, registration(""));
+    service.on(registerRoute, registered);
     service.on(startRoute, ok());
     service.on(stopRoute, ok());
     service.on(tunnelRoute, opensTunnel());
   }
 
   ~Listen() override { ctrlC_.request_stop(); }
-
-  static Answer registration(const std::string& url) {
-    return ok(Json{{"endpoint", {{"id", listenerId}, {"url", url}}},
-                   {"signing_secret", "whsec_1"},
-                   {"lease", "lease-1"}}
-                  .dump());
-  }
 
   Answer opensTunnel() {
     return {.onSocket = [this](std::shared_ptr<Socket> socket) {

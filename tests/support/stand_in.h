@@ -50,7 +50,7 @@ struct Answer {
     none,
     drop,   // closes the connection instead of answering
     hang,   // never answers
-    cutOff, // closes the connection before the last byte of the body
+    cutOff, // closes the connection before the last byte of the answer
   };
 
   int status = 200;

@@ -29,15 +29,20 @@ std::optional<ApiKey> decodeKey(std::optional<json::Raw> record) {
 }
 
 std::optional<std::vector<ApiKey>> decodeKeyList(std::string_view body) {
-  json::Record list(body);
+  // Far more than any account has. Millions of "{}" fit an answer, and would take gigabytes here.
+  constexpr std::size_t maxKeys = 100'000;
+  const json::Raw data = json::Record(body).raw("data").value_or(json::Raw());
+  const auto elements = data.elements();
+  if (!data.is(json::Type::array) || elements.size() > maxKeys)
+    return std::nullopt;
   std::vector<ApiKey> keys;
-  for (const json::Raw element : list.array("data")) {
+  for (const json::Raw element : elements) {
     auto key = decodeKey(element);
     if (!key)
       return std::nullopt;
     keys.push_back(std::move(*key));
   }
-  return list.ok() && list.raw("data") ? std::optional(std::move(keys)) : std::nullopt;
+  return keys;
 }
 
 } // namespace quorvex

@@ -46,7 +46,7 @@ Result writeKey(Exec& x, Result result, KeyChange change, const ApiKey& key) {
 
 // Nobody has the new key's value, so it is of no use.
 void revokeUndelivered(const Context& ctx, const Exec& x, const std::string& id, Result& result) {
-  if (x.fetch(ctx, httpDelete(resourcePath("/api-keys", id)))) {
+  if (isPathSegment(id) && x.fetch(ctx, httpDelete(resourcePath("/api-keys", id)))) {
     result.key.reset();
     result.message =
         format("The {}, so the new key {} was revoked. Nothing else changed.", pipeFailed(x), id);
@@ -107,20 +107,24 @@ Result saveKey(const Context& ctx, Exec& x, KeyChange change, const ApiKey& key)
   return writeKey(x, std::move(result), change, key);
 }
 
+Result changeUnconfirmed(const Exec& x, KeyChange change) {
+  return x.unconfirmed(change == KeyChange::created ? "key_creation_unconfirmed"
+                                                    : "key_roll_unconfirmed",
+                       x.cmdline(listKeysWords(x)));
+}
+
 Result keyChange(const Context& ctx, Exec& x, KeyChange change, const ApiRequest& request) {
-  Result open = x.unconfirmed(change == KeyChange::created ? "key_creation_unconfirmed"
-                                                           : "key_roll_unconfirmed",
-                              x.cmdline(listKeysWords(x)));
   HttpOutcome outcome = x.api.send(ctx, request);
-  if (!outcome && outcome.error().sent && !outcome.error().cancelled())
-    return open;
+  if (!outcome && outcome.error().answerLost())
+    return changeUnconfirmed(x, change);
   const HttpResponse answer = TRY(x.accepted(std::move(outcome)));
   const auto key = decodeKey(json::Raw::parse(answer.body));
   if (key && !key->ref.id.empty() && !key->value.empty())
     return saveKey(ctx, x, change, *key);
-  open.message =
+  Result unreadable = changeUnconfirmed(x, change);
+  unreadable.message =
       "The API's answer could not be read, so the CLI cannot tell whether the key changed.";
-  return open;
+  return unreadable;
 }
 
 } // namespace
@@ -164,6 +168,8 @@ Step<ApiKey> testKeyValue(const Context& ctx, const Exec& x) {
                         {"Run quorvex init to create it and write it into .env."}));
 
   const std::string& id = keys->front().ref.id;
+  if (!isPathSegment(id))
+    return fail(unreadableAnswer());
   HttpOutcome outcome = x.api.send(ctx, httpGet(resourcePath("/api-keys", id, "/secret")));
   if (outcome && outcome->status == 409 &&
       problemCode(problemOf(*outcome)) == "api_key_not_revealable")

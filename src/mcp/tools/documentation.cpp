@@ -35,7 +35,7 @@ Outcome<> searchDocumentation(DocIndex& docs, const Call& call) {
   return json::Object{{"results", results}};
 }
 
-Tool searchDocumentationTool(std::shared_ptr<DocIndex> docs) {
+Tool searchDocumentationTool(const std::shared_ptr<DocIndex>& docs) {
   return {
       .name = "search_documentation",
       .title = "Search the documentation",

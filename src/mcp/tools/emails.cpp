@@ -47,7 +47,8 @@ json::Object emailSummary(const json::Value& email, Mode mode) {
 
 // Holding a live email or a one-time code proves who the recipient is, so neither is ever shown.
 bool mayShowText(const json::Value& email, Mode mode) {
-  return mode == Mode::test && !email["redacted"].isTrue() && emailType(email) != "code";
+  return mode == Mode::test && !email["redacted"].isTrue() &&
+         email["kind"].string() != "email_code";
 }
 
 std::optional<std::string> ceremonyUrl(const json::Value& email) {

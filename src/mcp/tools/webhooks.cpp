@@ -135,8 +135,10 @@ Tool deleteWebhookTool() {
 
 json::Object webhookChanges(const Call& call) {
   json::Object changes = call.body({"url", "description"});
-  for (const auto& [name, filter] : call.body({"event_types", "topics"}))
-    changes[name == "event_types" ? "events" : name] = call.has(name) ? filter : json::Array();
+  // A filter that is given as null is cleared.
+  for (const auto& [argument, member] : {std::pair("event_types", "events"), {"topics", "topics"}})
+    if (!call.body({argument}).empty())
+      changes[member] = call.has(argument) ? json::Value(call.raw(argument)) : json::Array();
   return changes;
 }
 

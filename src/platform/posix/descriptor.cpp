@@ -13,13 +13,15 @@
 namespace quorvex {
 namespace {
 
-Expected<> waitUntilReadable(const Context& ctx, int number) {
-  const StopEvent cancelled(ctx.token());
-  std::array<pollfd, 2> watched{{{number, POLLIN}, {cancelled.get(), POLLIN}}};
-  while (poll(watched.data(), watched.size(), -1) < 0)
-    if (errno != EINTR)
-      return fail(systemError("read"));
-  return ctx.check();
+// Tells whether the descriptor is ready, which it need not be when the context is cancelled.
+bool await(const Context& ctx, int number, short events) {
+  std::array<pollfd, 2> watched{{{number, events}, {-1, POLLIN}}};
+  if (poll(watched.data(), 1, 0) <= 0) {
+    const StopEvent cancelled(ctx.token());
+    watched[1].fd = cancelled.get();
+    while (poll(watched.data(), watched.size(), -1) < 0 && errno == EINTR) {}
+  }
+  return watched[0].revents != 0;
 }
 
 } // namespace
@@ -56,7 +58,8 @@ Expected<std::size_t> DescriptorStream::read(const Context& ctx, std::span<char>
   // A read that nothing can cancel may as well block, which saves a system call.
   for (bool wait = ctx.token().stop_possible();; wait = true) {
     if (wait)
-      TRY(waitUntilReadable(ctx, number_));
+      await(ctx, number_, POLLIN);
+    TRY(ctx.check());
     if (const ssize_t count = ::read(number_, buffer.data(), buffer.size()); count >= 0)
       return static_cast<std::size_t>(count);
     if (errno != EINTR && errno != EAGAIN)
@@ -69,13 +72,16 @@ Expected<> DescriptorStream::write(std::string_view bytes) {
     if (const ssize_t count = ::write(number_, bytes.data(), bytes.size()); count >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
     } else if (errno == EAGAIN) {
-      pollfd writable{number_, POLLOUT};
-      poll(&writable, 1, -1);
+      awaitRoom({});
     } else if (errno != EINTR) {
       return fail(systemError("write"));
     }
   }
   return {};
+}
+
+bool DescriptorStream::awaitRoom(const Context& ctx) {
+  return await(ctx, number_, POLLOUT);
 }
 
 } // namespace quorvex

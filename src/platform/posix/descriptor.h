@@ -54,6 +54,7 @@ public:
 
   Expected<std::size_t> read(const Context& ctx, std::span<char> buffer) override;
   Expected<> write(std::string_view bytes) override;
+  bool awaitRoom(const Context& ctx) override;
 
 private:
   int number_;

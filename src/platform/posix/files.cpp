@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "base/text.h"
 #include "platform/path.h"
 #include "platform/posix/descriptor.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace quorvex {
 namespace {
@@ -27,6 +29,32 @@ Expected<Descriptor> openFile(const std::string& path, int flags, Permissions pe
   Descriptor file(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, permissions));
   if (!file)
     return fail(systemError("open"));
+  return file;
+}
+
+constexpr Permissions ownerOnly = 0600;
+
+Expected<> fill(const Descriptor& file, std::string_view content, const Replacement& how) {
+  // Some file systems refuse any chmod, which is no matter when the file was created as wanted.
+  if (fchmod(file.get(), how.permissions) != 0 && how.permissions != ownerOnly)
+    return fail(systemError("chmod"));
+  TRY(DescriptorStream(file.get()).write(content));
+  if (how.flush && fsync(file.get()) != 0)
+    return fail(systemError("sync"));
+  return {};
+}
+
+// The file gets its name only once it is whole, so a process that is killed while it writes leaves
+// no copy of a secret behind. Gives no descriptor where the system cannot do that.
+Expected<Descriptor> createWhole(const std::string& path, std::string_view content,
+                                 const Replacement& how) {
+  auto file = openFile(parentPath(path), O_WRONLY | O_TMPFILE, ownerOnly);
+  if (!file)
+    return Descriptor();
+  TRY(fill(*file, content, how));
+  const std::string nameless = format("/proc/self/fd/{}", file->get());
+  if (linkat(AT_FDCWD, nameless.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return Descriptor();
   return file;
 }
 
@@ -65,16 +93,15 @@ Expected<std::string> readFile(const std::string& path, std::size_t limit, const
 }
 
 Expected<> replaceFile(const std::string& path, std::string_view content, const Replacement& how) {
-  std::string temporary = joinPath(parentPath(path), how.temporaryPrefix + "XXXXXX");
-  Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file)
-    return fail(systemError("open"));
+  std::random_device random;
+  const std::string temporary =
+      joinPath(parentPath(path), format("{}{:08x}{:08x}", how.temporaryPrefix, random(), random()));
   const ScopedFile unlessRenamed(temporary);
-  if (fchmod(file.get(), how.permissions) != 0)
-    return fail(systemError("chmod"));
-  TRY(DescriptorStream(file.get()).write(content));
-  if (how.flush && fsync(file.get()) != 0)
-    return fail(systemError("sync"));
+  Descriptor file = TRY(createWhole(temporary, content, how));
+  if (!file) {
+    file = TRY(openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, ownerOnly));
+    TRY(fill(file, content, how));
+  }
   TRY(file.close());
   if (std::rename(temporary.c_str(), path.c_str()) != 0)
     return fail(systemError("rename"));

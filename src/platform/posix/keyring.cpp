@@ -109,7 +109,7 @@ Expected<> unlock(const Collection& collection) {
 // Runs `call` with the schema and the attributes of the item, once the keyring is open. libsecret
 // reports an item in a locked keyring as missing, so it is never asked while that is locked.
 template <class Call>
-auto withOpenKeyring(const Context& ctx, const Keyring::Item& item, Call call)
+auto withOpenKeyring(const Context& ctx, const Keyring::Item& item, const Call& call)
     -> std::invoke_result_t<Call, const SecretSchema*, GHashTable*> {
   if (!hasSessionBus())
     return fail(Error{"keyring: there is no session bus"});

@@ -32,7 +32,7 @@ std::string baseName(std::string_view path) {
 }
 
 std::optional<std::string> pathWithin(std::string_view directory, std::string_view path) {
-  const std::filesystem::path way = shortest(path).lexically_relative(shortest(directory));
+  std::filesystem::path way = shortest(path).lexically_relative(shortest(directory));
   if (way.empty() || *way.begin() == "..")
     return std::nullopt;
   return way;

@@ -22,62 +22,6 @@ int reap(pid_t pid) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-// A signal does not say whether it was sent to one process or to its whole group, as a terminal's
-// Ctrl+C is. The witness is an idle member of our group that can be asked whether it got one too.
-class GroupWitness {
-public:
-  GroupWitness() {
-    auto pipe = makePipe();
-    if (!pipe)
-      return;
-    pid_ = fork();
-    if (pid_ == 0)
-      watch(pipe->read.get());
-    question_ = std::move(pipe->write);
-  }
-  GroupWitness(const GroupWitness&) = delete;
-  GroupWitness& operator=(const GroupWitness&) = delete;
-  ~GroupWitness() { sawSignal(); }
-
-  // Ends the witness, so it can be asked once.
-  bool sawSignal() {
-    question_ = Descriptor();
-    return pid_ > 0 && reap(std::exchange(pid_, -1)) != 0;
-  }
-
-private:
-  // Runs in the forked process, which has inherited our blocked signals.
-  [[noreturn]] static void watch(int question) {
-    dup2(question, STDIN_FILENO);
-    closefrom(STDIN_FILENO + 1);
-    char none = 0;
-    while (read(STDIN_FILENO, &none, 1) < 0 && errno == EINTR) {}
-    sigset_t pending;
-    sigpending(&pending);
-    _exit(sigismember(&pending, SIGINT) + sigismember(&pending, SIGTERM));
-  }
-
-  pid_t pid_ = -1;
-  Descriptor question_;
-};
-
-// Stops the child when the context is cancelled before `ended` is requested.
-void supervise(const std::stop_token& ended, const Context& ctx, pid_t child,
-               const Process& process, std::optional<GroupWitness>& witness) {
-  std::stop_source either;
-  const auto wake = [&] { either.request_stop(); };
-  const std::stop_callback onEnd(ended, wake);
-  const std::stop_callback onCancel(ctx.token(), wake);
-  waitUntilCancelled(Context(either.get_token()));
-  if (witness && !ended.stop_requested()) {
-    if (!witness->sawSignal() || getpgid(child) != getpgrp())
-      kill(child, SIGINT);
-    static_cast<void>(sleepFor(Context(ended), process.grace));
-  }
-  if (!ended.stop_requested())
-    kill(child, SIGKILL);
-}
-
 Strings childEnvironment(const Process& process) {
   Strings entries;
   for (char** entry = environ; *entry; ++entry)
@@ -136,6 +80,55 @@ Expected<pid_t> spawn(const Process& process, const ChildStreams& streams) {
   return pid;
 }
 
+// A signal does not say whether it was sent to one process or to its whole group, as a terminal's
+// Ctrl+C is. The witness is an idle member of our group, which such a signal ends. It is another
+// program, so that a signal sent to everything of our name does not reach it.
+class GroupWitness {
+public:
+  GroupWitness() {
+    const Process idle{.words = {"/bin/cat"}, .input = ""};
+    if (auto streams = ChildStreams::open(idle)) {
+      pid_ = spawn(idle, *streams).value_or(-1);
+      streams_ = std::move(*streams);
+    }
+  }
+  GroupWitness(const GroupWitness&) = delete;
+  GroupWitness& operator=(const GroupWitness&) = delete;
+  ~GroupWitness() { sawSignal(); }
+
+  // The first call ends the witness.
+  bool sawSignal() {
+    streams_ = ChildStreams();
+    if (pid_ > 0) {
+      kill(pid_, SIGCONT);
+      sawSignal_ = reap(std::exchange(pid_, -1)) > 128;
+    }
+    return sawSignal_;
+  }
+
+private:
+  ChildStreams streams_;
+  pid_t pid_ = -1;
+  bool sawSignal_ = false;
+};
+
+// Waits until the child has ended or the context is cancelled; then interrupts the child, if there
+// is a witness, and waits again. Tells whether the child has to be killed.
+bool outstays(const std::stop_token& ended, const Context& ctx, pid_t child, Duration grace,
+              std::optional<GroupWitness>& witness) {
+  std::stop_source either;
+  const auto wake = [&] { either.request_stop(); };
+  const std::stop_callback onEnd(ended, wake);
+  const std::stop_callback onCancel(ctx.token(), wake);
+  waitUntilCancelled(Context(either.get_token()));
+  if (witness && !ended.stop_requested()) {
+    if (!witness->sawSignal() || getpgid(child) != getpgrp())
+      kill(child, SIGINT);
+    static_cast<void>(sleepFor(Context(ended), grace));
+  }
+  return !ended.stop_requested();
+}
+
 bool isExecutable(const std::string& path) {
   const auto info = fileInfo(path);
   return info && info->kind != FileInfo::Kind::directory && eaccess(path.c_str(), X_OK) == 0;
@@ -147,25 +140,36 @@ Expected<int> runProcess(const Context& ctx, const Process& process) {
   TRY(ctx.check());
   // Our own parent may have left this ignored, and then no exit code would reach us.
   std::signal(SIGCHLD, SIG_DFL);
-  const bool interrupts = process.onCancel == Process::OnCancel::interrupt;
-  ChildStreams streams = TRY(ChildStreams::open(process));
   std::optional<GroupWitness> witness;
-  if (interrupts)
+  if (process.onCancel == Process::OnCancel::interrupt)
     witness.emplace();
+  ChildStreams streams = TRY(ChildStreams::open(process));
   const pid_t child = TRY(spawn(process, streams));
   streams.closeChildEnds();
 
-  const std::jthread copier([&](const std::stop_token& ended) {
-    streams.copy(ended, interrupts ? std::stop_token() : ctx.token(), process.grace);
+  std::stop_source abandon;
+  std::jthread copier([&](const std::stop_token& ended) {
+    streams.copy(ended, abandon.get_token(), process.grace);
   });
   {
-    const std::jthread supervisor(
-        [&](const std::stop_token& ended) { supervise(ended, ctx, child, process, witness); });
+    const std::jthread supervisor([&](const std::stop_token& ended) {
+      if (outstays(ended, ctx, child, process.grace, witness)) {
+        kill(child, SIGKILL);
+        abandon.request_stop();
+      }
+    });
     // The child is not reaped while the supervisor may still signal its number.
     siginfo_t info{};
     while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
            errno == EINTR) {}
   }
+  // The offspring of an interrupted child get their time to wind up. A cancellation that comes
+  // only now is meant for this wait.
+  const bool interrupted = witness && (ctx.cancelled() || witness->sawSignal());
+  const std::stop_callback late(interrupted ? std::stop_token() : ctx.token(),
+                                [&] { abandon.request_stop(); });
+  copier.request_stop();
+  copier.join();
   return reap(child);
 }
 

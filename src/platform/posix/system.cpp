@@ -21,7 +21,7 @@ Strings programArguments(int argc, char** argv) {
 Expected<std::string> workingDirectory() {
   // The shell's name for the directory is the one that the user builds absolute paths from.
   std::error_code error;
-  const std::string named = getEnvironmentVariable("PWD");
+  std::string named = getEnvironmentVariable("PWD");
   if (named == joinPath("/", named) && std::filesystem::equivalent(named, ".", error))
     return named;
   std::string resolved = std::filesystem::current_path(error);
