@@ -27,6 +27,7 @@ TEST_F(Files, NoLinkLeadsAKeyElsewhere) {
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   project.write(".env", "A=1\n");
+  variables["TMPDIR"] = home / "missing"; // or ThreadSanitizer would meet the limit first
   EXPECT_EQ(shell("ulimit -f 0; quorvex init --json").code(), "credentials_write_failed");
   EXPECT_EQ(project.read(".env"), "A=1\n");
   EXPECT_THAT(project.files(), ElementsAre(".env"));
