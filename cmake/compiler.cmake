@@ -26,6 +26,10 @@ if(QUORVEX_SANITIZERS)
   # ThreadSanitizer does not model the fences of Boost.Asio, which only the stand-in uses.
   add_compile_options(-Wno-tsan)
   add_link_options(-fsanitize=${QUORVEX_SANITIZERS})
+elseif(WIN32)
+  # Each program is a single file, with as much stack as it has on Linux.
+  add_link_options(-static -Wl,--stack,8388608)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 else()
   # Start-up time is mostly the loading of shared libraries.
   add_link_options(-static-libstdc++ -static-libgcc)

@@ -24,13 +24,22 @@ quorvex_dependency(yaml HEADER yaml.h LIBRARY libyaml.a DEFINITIONS YAML_DECLARE
 quorvex_dependency(zlib HEADER zlib.h LIBRARY z DEFINITIONS ZLIB_CONST)
 quorvex_dependency(wslay HEADER wslay/wslay.h LIBRARY wslay)
 quorvex_dependency(curl HEADER curl/curl.h LIBRARY curl)
-quorvex_dependency(crypto HEADER openssl/sha.h LIBRARY crypto)
 
-# libsecret is loaded at run time, so only its headers are needed.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(secret REQUIRED libsecret-1)
-add_library(deps::secret_headers INTERFACE IMPORTED)
-target_include_directories(deps::secret_headers INTERFACE ${secret_INCLUDE_DIRS})
+if(WIN32)
+  # Here libcurl is static too, so what it needs must be named.
+  quorvex_dependency(zlib HEADER zlib.h LIBRARY libz.a)
+  target_compile_definitions(deps::curl INTERFACE CURL_STATICLIB)
+  target_link_libraries(deps::curl INTERFACE deps::zlib bcrypt crypt32 ws2_32)
+  target_link_libraries(deps::wslay INTERFACE ws2_32)
+else()
+  quorvex_dependency(crypto HEADER openssl/sha.h LIBRARY crypto)
+
+  # libsecret is loaded at run time, so only its headers are needed.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(secret REQUIRED libsecret-1)
+  add_library(deps::secret_headers INTERFACE IMPORTED)
+  target_include_directories(deps::secret_headers INTERFACE ${secret_INCLUDE_DIRS})
+endif()
 
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)

@@ -56,6 +56,10 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
   // all connections.
   set(CURLOPT_CAPATH, nullptr);
   set(CURLOPT_PROXY_CAPATH, nullptr);
+  // Schannel would refuse a certificate whose issuer publishes no revocations, as a private
+  // authority seldom does. One that is known to be revoked is still refused.
+  set(CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
+  set(CURLOPT_PROXY_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
   if (!settings.certificateFile.empty()) {
     set(CURLOPT_CAINFO, settings.certificateFile.c_str());
     set(CURLOPT_PROXY_CAINFO, settings.certificateFile.c_str());

@@ -1,0 +1,36 @@
+# What it takes to check and run the Windows programs on Linux. To be sourced after common.sh.
+
+# Fails when a program needs a library that is not part of Windows. Running it would not tell,
+# because Wine has some of those, such as zlib1.dll.
+check_imports() {
+  local own='advapi32|bcrypt|crypt32|kernel32|msvcrt|shell32|ws2_32' program imports
+  for program in "$@"; do
+    imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p')
+    if grep -ivxE "($own)\.dll" <<<"$imports" >&2; then
+      echo "$program imports the above, but may only import Windows' own libraries." >&2
+      return 1
+    fi
+  done
+}
+
+# Starts a Wine of this build's own, which is stopped when the script ends.
+start_wine() {
+  install_packages wine wine64
+  export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all
+  # No installers of .NET and a browser, and no entries in the user's menus.
+  export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+  # Wine takes the encoding of file names and arguments from the locale.
+  export LC_ALL=C.UTF-8
+  unset DISPLAY WAYLAND_DISPLAY
+
+  mkdir -p "$WINEPREFIX"
+  stop_wine # one that a killed run has left
+  trap stop_wine EXIT
+  # Otherwise the first test would start Wine's services, and they would hold its streams open.
+  { wineserver --persistent && wine wineboot; } </dev/null &>/dev/null
+}
+
+stop_wine() {
+  wineserver --kill || true
+  wineserver --wait
+}

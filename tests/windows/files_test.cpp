@@ -1,0 +1,50 @@
+#include "platform/files.h"
+#include "platform/path.h"
+#include "support/fixtures.h"
+
+namespace quorvex::test {
+namespace {
+
+TEST(WindowsPaths, KnowDrivesAndShares) {
+  const struct {
+    std::string_view directory, path, joined;
+    std::optional<std::string> within;
+  } cases[] = {
+      {R"(C:\app)", "a/./b/../.env", R"(C:\app\a\.env)", "a/.env"},
+      {R"(C:\Äpp)", R"(c:/äPP/a\.env)", R"(c:\äPP\a\.env)", "a/.env"},
+      {R"(C:\app\)", "", R"(C:\app)", "."},
+      {R"(C:\app)", "C:.env", R"(C:\app\.env)", ".env"},
+      {R"(C:\app)", R"(..\..\apple)", R"(C:\apple)", std::nullopt},
+      {R"(C:\app)", R"(\.env)", R"(C:\.env)", std::nullopt},
+      {R"(C:\app)", R"(D:\app\.env)", R"(D:\app\.env)", std::nullopt},
+      {R"(C:\app)", "D:.env", "D:.env", std::nullopt},
+      {R"(\\host\share)", "../.env", R"(\\host\share\.env)", ".env"},
+      {R"(\\host\share)", "//host/other/.env", R"(\\host\other\.env)", std::nullopt},
+  };
+  for (const auto& [directory, path, joined, within] : cases) {
+    EXPECT_EQ(joinPath(directory, path), joined);
+    EXPECT_EQ(pathWithin(directory, joined), within) << joined;
+  }
+  for (const char* root : {R"(C:\)", R"(\\host\share\)"})
+    EXPECT_EQ(parentPath(root), root);
+  for (const char* relative : {"C:app", R"(\app)", "/app", "app", ""})
+    EXPECT_FALSE(isAbsolutePath(relative)) << relative;
+}
+
+TEST(WindowsFiles, MayHaveLongUnicodeNames) {
+  const TempDir dir;
+  const std::string folder = std::string(150, 'a') + "/Ünï 日本/" + std::string(150, 'b');
+  const std::string file = dir.write(folder + "/✔.env", "old");
+  dir.write(folder + "/✔.env", "new\n");
+  EXPECT_TRUE(appendToFile(file, "more\n", 0));
+  EXPECT_EQ(readFile(file), "new\nmore\n");
+  EXPECT_TRUE(removeFile(file));
+}
+
+TEST(WindowsFiles, ADeviceNameIsNoRegularFile) {
+  const TempDir dir;
+  EXPECT_EQ(linkInfo(dir / "NUL").value().kind, FileInfo::Kind::other);
+}
+
+} // namespace
+} // namespace quorvex::test
