@@ -33,9 +33,9 @@ TEST(WindowsPaths, KnowDrivesAndShares) {
 
 TEST(WindowsFiles, MayHaveLongUnicodeNames) {
   const TempDir dir;
-  const std::string folder = std::string(150, 'a') + "/Ünï 日本/" + std::string(150, 'b');
-  const std::string file = dir.write(folder + "/✔.env", "old");
-  dir.write(folder + "/✔.env", "new\n");
+  const std::string name = std::string(100, 'a') + "/Ünï 日本/" + std::string(200, 'b') + "✔.env";
+  const std::string file = dir.write(name, "old");
+  dir.write(name, "new\n");
   EXPECT_TRUE(appendToFile(file, "more\n", 0));
   EXPECT_EQ(readFile(file), "new\nmore\n");
   EXPECT_TRUE(removeFile(file));
