@@ -57,11 +57,19 @@ Step<> checkResolvedParent(const std::string& directory, const std::string& abs)
   return checkNotReserved(format("{}/{}", *inside, baseName(abs)));
 }
 
+// Windows finds a file by other spellings too, such as ".ENV" or "PACKAG~1.JSO". Git would not.
+std::string withStoredName(const std::string& abs) {
+  if (!isKind(linkInfo(abs), FileInfo::Kind::regular))
+    return abs;
+  return joinPath(parentPath(abs), baseName(resolveLinks(abs).value_or(abs)));
+}
+
 Step<EnvTarget> locate(const Exec& x, const std::string& directory) {
   const auto named = x.opts.find("env-path");
   if (named == "")
     return fail(usage("--env-path takes a file path."));
-  const std::string abs = joinPath(directory, named ? *named : defaultEnvPath(directory));
+  const std::string abs =
+      withStoredName(joinPath(directory, named ? *named : defaultEnvPath(directory)));
   const auto rel = pathWithin(directory, abs);
   if (!rel || *rel == ".")
     return fail(envFailure(

@@ -12,6 +12,7 @@ TEST(WindowsPaths, KnowDrivesAndShares) {
   } cases[] = {
       {R"(C:\app)", "a/./b/../.env", R"(C:\app\a\.env)", "a/.env"},
       {R"(C:\Äpp)", R"(c:/äPP/a\.env)", R"(c:\äPP\a\.env)", "a/.env"},
+      {R"(C:\app)", ".env. .", R"(C:\app\.env)", ".env"},
       {R"(C:\app\)", "", R"(C:\app)", "."},
       {R"(C:\app)", "C:.env", R"(C:\app\.env)", ".env"},
       {R"(C:\app)", R"(..\..\apple)", R"(C:\apple)", std::nullopt},

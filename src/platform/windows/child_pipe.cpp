@@ -1,5 +1,7 @@
 #include "platform/windows/child_pipe.h"
 
+#include "base/encoding.h"
+#include "platform/crypto.h"
 #include "platform/windows/wide.h"
 
 namespace quorvex {
@@ -14,7 +16,7 @@ ChildPipe::~ChildPipe() {
 // Only a pipe with a name can work in the background. It admits one client, so if anyone else gets
 // there first, our own attempt fails.
 Expected<Handle> ChildPipe::open() {
-  const std::wstring name = toWide(R"(\\.\pipe\quorvex-)" + uniqueName());
+  const std::wstring name = toWide(R"(\\.\pipe\quorvex-)" + toHex(randomBytes(8)));
   const DWORD direction = writer_ ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND;
   const DWORD mode = direction | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE;
   pipe_ = TRY(owned("pipe", CreateNamedPipeW(name.c_str(), mode, PIPE_REJECT_REMOTE_CLIENTS, 1,

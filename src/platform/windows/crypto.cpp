@@ -4,16 +4,16 @@
 
 #include <bcrypt.h>
 
+#include <cstdlib>
 #include <memory>
-#include <stdexcept>
 
 namespace quorvex {
 namespace {
 
-// These functions fail only on a broken system, and nothing may go on with a made-up result.
+// BCrypt fails here only when it is broken, and then no value is safe to go on with.
 void require(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status))
-    throw std::runtime_error("the system's cryptography failed");
+    std::abort();
 }
 
 // BCrypt also takes its input through a pointer that is not const.
@@ -36,6 +36,17 @@ std::string digestOf(std::string_view bytes, const wchar_t* algorithm, ULONG siz
 
 std::string sha256(std::string_view bytes) {
   return digestOf(bytes, BCRYPT_SHA256_ALGORITHM, 32);
+}
+
+std::string sha1(std::string_view bytes) {
+  return digestOf(bytes, BCRYPT_SHA1_ALGORITHM, 20);
+}
+
+std::string randomBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  require(BCryptGenRandom(nullptr, bytesOf(bytes), static_cast<ULONG>(count),
+                          BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+  return bytes;
 }
 
 } // namespace quorvex

@@ -1,6 +1,8 @@
 // Permission bits are ignored: a new file gets the access rules of its directory.
 #include "platform/files.h"
 
+#include "base/encoding.h"
+#include "platform/crypto.h"
 #include "platform/path.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide.h"
@@ -119,7 +121,8 @@ Expected<std::string> readFile(const std::string& path, std::size_t limit, const
 }
 
 Expected<> replaceFile(const std::string& path, std::string_view content, const Replacement& how) {
-  const std::string temporary = joinPath(parentPath(path), how.temporaryPrefix + uniqueName());
+  const std::string temporary =
+      joinPath(parentPath(path), how.temporaryPrefix + toHex(randomBytes(8)));
   Handle file = TRY(openFile(temporary, GENERIC_WRITE, CREATE_NEW));
   const ScopedFile unlessRenamed(temporary);
   TRY(writeAndClose(std::move(file), content, how.flush));

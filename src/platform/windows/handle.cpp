@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <random>
 
 namespace quorvex {
 namespace {
@@ -99,11 +98,6 @@ Expected<> HandleStream::write(std::string_view bytes) {
 
 DWORD transferSize(std::size_t size) {
   return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
-}
-
-std::string uniqueName() {
-  std::random_device random;
-  return format("{:08x}{:08x}", random(), random());
 }
 
 } // namespace quorvex

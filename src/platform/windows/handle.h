@@ -69,7 +69,4 @@ private:
 // As much of `size` as one read or write is asked to move.
 DWORD transferSize(std::size_t size);
 
-// Random letters and digits, for the name of a temporary file or a pipe.
-std::string uniqueName();
-
 } // namespace quorvex

@@ -32,6 +32,12 @@ bool equalNames(std::string_view a, std::string_view b) {
   return compareNames(toWide(a), toWide(b)) == 0;
 }
 
+// Windows drops dots and blanks from the end of a name.
+std::string_view effectiveName(std::string_view name) {
+  const std::string_view trimmed = trimRight(name, ". ");
+  return trimmed.empty() ? name : trimmed;
+}
+
 // A path in its shortest form.
 struct Parts {
   explicit Parts(std::string_view path) : volume(replaceAll(volumeOf(path), "/", "\\")) {
@@ -45,7 +51,7 @@ struct Parts {
     if (element == ".." && !elements.empty() && elements.back() != "..")
       elements.pop_back();
     else if (element != "." && !(element == ".." && rooted))
-      elements.push_back(element);
+      elements.push_back(effectiveName(element));
   }
 
   std::string text() const { return volume + (rooted ? "\\" : "") + join(elements, "\\"); }
@@ -54,12 +60,6 @@ struct Parts {
   bool rooted;
   std::vector<std::string_view> elements;
 };
-
-// Windows drops dots and blanks from the end of a name, and what follows a colon names a stream of
-// the same file.
-std::string_view effectiveName(std::string_view name) {
-  return trimRight(cut(name, ':').before, ". ");
-}
 
 } // namespace
 
@@ -109,8 +109,9 @@ std::optional<std::string> pathWithin(std::string_view directory, std::string_vi
   return join(std::ranges::subrange(below, inner.elements.end()), "/");
 }
 
+// What follows a colon names a stream of the same file.
 bool sameFileName(std::string_view a, std::string_view b) {
-  return equalNames(effectiveName(a), effectiveName(b));
+  return equalNames(effectiveName(cut(a, ':').before), effectiveName(cut(b, ':').before));
 }
 
 } // namespace quorvex
