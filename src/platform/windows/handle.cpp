@@ -24,15 +24,18 @@ std::string causeOf(DWORD code) {
   return format("error {}", code);
 }
 
+bool isOpenPipe(HANDLE handle) {
+  return PeekNamedPipe(handle, nullptr, 0, nullptr, nullptr, nullptr) != 0;
+}
+
 Expected<std::size_t> readSome(HANDLE handle, std::span<char> buffer) {
-  DWORD count = 0;
-  // A pipe ends with an error, whereas a read of nothing from it was an empty write.
-  do {
-    if (!ReadFile(handle, buffer.data(), transferSize(buffer.size()), &count, nullptr))
-      return GetLastError() == ERROR_BROKEN_PIPE ? Expected<std::size_t>(0)
-                                                 : fail(systemError("read"));
-  } while (count == 0 && GetFileType(handle) == FILE_TYPE_PIPE);
-  return count;
+  for (DWORD count = 0; ReadFile(handle, buffer.data(), transferSize(buffer.size()), &count, nullptr);)
+    // An empty write to a pipe arrives as a read of nothing, and is not its end.
+    if (count > 0 || !isOpenPipe(handle))
+      return count;
+  if (GetLastError() != ERROR_BROKEN_PIPE)
+    return fail(systemError("read"));
+  return 0;
 }
 
 } // namespace
