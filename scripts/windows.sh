@@ -15,7 +15,7 @@ check_imports() {
 
 # Starts a Wine of this build's own, which is stopped when the script ends.
 start_wine() {
-  install_packages wine wine64
+  install_packages wine wine64 openssl
   export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all
   # No installers of .NET and a browser, and no entries in the user's menus.
   export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='

@@ -14,7 +14,7 @@ namespace quorvex::test {
 // An independent reader, so that our own JSON code does not judge itself.
 using Json = nlohmann::json;
 
-inline const std::string childProgram = CHILD_PROGRAM;
+inline const std::string childProgram = builtProgram(CHILD_PROGRAM);
 inline const std::string keyId = "key_0000000000000000000001";
 inline const std::string listenerId = "cli_0000000000000000000001";
 

@@ -23,6 +23,10 @@ std::string utf8(const fs::path& path) {
 
 } // namespace
 
+std::string builtProgram(std::string_view path) {
+  return joinPath(workingDirectory().value(), path);
+}
+
 TempDir::TempDir() {
   std::random_device random;
   path_ = joinPath(utf8(fs::canonical(fs::temp_directory_path())),

@@ -27,6 +27,9 @@ using ::testing::StartsWith;
 inline const std::string testKey = "key_test_usTESTtestTESTtestTESTtestTEST0001";
 inline const std::string liveKey = "key_live_usLIVEliveLIVEliveLIVEliveLIVE0001";
 
+// The whole path of a program, which the build names without a drive when it is a cross-build.
+std::string builtProgram(std::string_view path);
+
 // A new directory that is removed with all in it. Names are relative to it, with "/" separators.
 class TempDir {
 public:

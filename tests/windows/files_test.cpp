@@ -1,6 +1,6 @@
 #include "platform/files.h"
 #include "platform/path.h"
-#include "support/fixtures.h"
+#include "support/cli_fixture.h"
 
 namespace quorvex::test {
 namespace {
@@ -42,9 +42,15 @@ TEST(WindowsFiles, MayHaveLongUnicodeNames) {
   EXPECT_TRUE(removeFile(file));
 }
 
-TEST(WindowsFiles, ADeviceNameIsNoRegularFile) {
-  const TempDir dir;
-  EXPECT_EQ(linkInfo(dir / "NUL").value().kind, FileInfo::Kind::other);
+using WindowsEnvFile = Cli;
+
+TEST_F(WindowsEnvFile, IsNoReservedFileUnderAnySpelling) {
+  project.write(".git/config", "");
+  project.write("package.json", "{}");
+  for (const char* path : {R"(.GIT\config)", R"(.git.\config)", R"(.git::$INDEX_ALLOCATION\config)",
+                           "Package.JSON", "package.json::$DATA", ".GitIgnore. ."})
+    EXPECT_EQ(json("init", {"--env-path", path}).code(), "reserved-env-path") << path;
+  EXPECT_EQ(json("init --env-path NUL").code(), "env-target-invalid");
 }
 
 } // namespace

@@ -114,10 +114,6 @@ std::string report(const Strings& words) {
     return entriesOf(words.at(1));
   if (what == "set-event")
     return SetEvent(reinterpret_cast<HANDLE>(parseInteger(words.at(1)).value())) ? "set" : "";
-  if (what == "hang") {
-    standardOutput().print("started");
-    ::Sleep(INFINITE);
-  }
   return join(words, "\n");
 }
 

@@ -1,15 +1,12 @@
 // Running the probe, the child program of the Windows tests.
 #pragma once
 
-#include "platform/path.h"
 #include "platform/process.h"
-#include "platform/system.h"
+#include "support/fixtures.h"
 
 namespace quorvex::test {
 
-inline std::string probe() {
-  return joinPath(workingDirectory().value(), PROBE_PROGRAM);
-}
+inline const std::string probe = builtProgram(PROBE_PROGRAM);
 
 // What the child prints, or why it did not start.
 inline std::string outputOf(Process process) {

@@ -1,7 +1,8 @@
 #include "platform/files.h"
+#include "platform/path.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide.h"
-#include "support/fixtures.h"
+#include "support/cli_fixture.h"
 #include "windows/probe.h"
 
 namespace quorvex::test {
@@ -39,12 +40,12 @@ protected:
   TempDir dir;
   // Passes its arguments on, as npm.cmd does.
   std::string batchFile =
-      dir.write("my tools (x86) é/forward.cmd", format("@\"{}\" %*\r\n", probe()));
+      dir.write("my tools (x86) é/forward.cmd", format("@\"{}\" %*\r\n", probe));
 };
 
 TEST_F(WindowsProcess, ArgumentsReachAProgramUnchanged) {
-  expectRoundTrip(probe(), {"plain", "", "a b", "\t", "✔ 日本 😀", R"(say "a b")", R"(")",
-                            R"(a\\b\)", R"(a b\)", R"(\\"\)", "*", "%PATH%", "a&b", "two\nlines"});
+  expectRoundTrip(probe, {"plain", "", "a b", "\t", "✔ 日本 😀", R"(say "a b")", R"(")", R"(a\\b\)",
+                          R"(a b\)", R"(\\"\)", "*", "%PATH%", "a&b", "two\nlines"});
 }
 
 TEST_F(WindowsProcess, ArgumentsGetThroughABatchFileAndRunNothing) {
@@ -92,7 +93,7 @@ TEST_F(WindowsProcess, TakesAProgramFromTheCurrentDirectoryOnlyWhenToldTo) {
 TEST_F(WindowsProcess, AVariableReplacesAnInheritedOneWhateverItsCase) {
   const OwnVariable inherited("Quorvex_Key", "old ✔");
   EXPECT_EQ(getEnvironmentVariable("QUORVEX_KEY"), "old ✔");
-  const Strings words{probe(), "variable", "quorvex_key"};
+  const Strings words{probe, "variable", "quorvex_key"};
   EXPECT_EQ(outputOf({.words = words}), "Quorvex_Key=old ✔");
   EXPECT_EQ(outputOf({.words = words, .variables = {{"QUORVEX_KEY", "new ✖"}}}),
             "QUORVEX_KEY=new ✖");
@@ -100,23 +101,17 @@ TEST_F(WindowsProcess, AVariableReplacesAnInheritedOneWhateverItsCase) {
 
 TEST_F(WindowsProcess, AChildInheritsNoHandleButItsStreams) {
   const Handle event = duplicate(makeEvent().get(), Inheritable::yes).value();
-  outputOf({.words = {probe(), "set-event", format("{}", HandleToLong(event.get()))}});
+  outputOf({.words = {probe, "set-event", format("{}", HandleToLong(event.get()))}});
   EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_TIMEOUT);
 }
 
 TEST_F(WindowsProcess, KillingABatchFileEndsTheProgramBehindIt) {
-  struct CancelOnOutput : Writer {
-    std::stop_source source;
-    Expected<> write(std::string_view) override {
-      source.request_stop();
-      return {};
-    }
-  } output;
+  CancelOnOutput output;
   // A running program keeps its file from being opened for writing.
-  const std::string program = dir.write("hang.exe", readFile(probe()).value());
-  const std::string batch = dir.write("hang.cmd", "@\"%~dp0hang.exe\" hang\r\n");
-  EXPECT_EQ(runProcess(Context(output.source.get_token()), {.words = {batch}, .output = &output}),
-            137);
+  const std::string program = dir.write("hang.exe", readFile(childProgram).value());
+  const std::string batch =
+      dir.write("hang.cmd", "@\"%~dp0hang.exe\" out started sleep 1000000\r\n");
+  EXPECT_EQ(runProcess(output.context(), {.words = {batch}, .output = &output}), 137);
   const Context patience = Context().withTimeout(60s);
   while (!appendToFile(program, "", 0))
     ASSERT_TRUE(sleepFor(patience, 10ms));

@@ -29,7 +29,8 @@ bool isOpenPipe(HANDLE handle) {
 }
 
 Expected<std::size_t> readSome(HANDLE handle, std::span<char> buffer) {
-  for (DWORD count = 0; ReadFile(handle, buffer.data(), transferSize(buffer.size()), &count, nullptr);)
+  for (DWORD count = 0;
+       ReadFile(handle, buffer.data(), transferSize(buffer.size()), &count, nullptr);)
     // An empty write to a pipe arrives as a read of nothing, and is not its end.
     if (count > 0 || !isOpenPipe(handle))
       return count;
