@@ -30,6 +30,8 @@ elseif(WIN32)
   # Each program is a single file, with as much stack as it has on Linux.
   add_link_options(-static -Wl,--stack,8388608)
   add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+  # Without futexes, GCC 12's own semaphore can miss its release, and ~stop_callback then hangs.
+  add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
 else()
   # Start-up time is mostly the loading of shared libraries.
   add_link_options(-static-libstdc++ -static-libgcc)
