@@ -117,5 +117,21 @@ TEST_F(WindowsProcess, KillingABatchFileEndsTheProgramBehindIt) {
     ASSERT_TRUE(sleepFor(patience, 10ms));
 }
 
+TEST_F(WindowsProcess, NeitherAStubbornChildNorItsOffspringHoldsUsForLong) {
+  CancelOnOutput output;
+  EXPECT_EQ(
+      runProcess(output.context(), {.words = {childProgram, "out", "started", "sleep", "1000000"},
+                                    .output = &output,
+                                    .onCancel = Process::OnCancel::interrupt,
+                                    .grace = 50ms}),
+      137);
+
+  // What the batch file leaves running keeps the pipe open, and writes to it too late.
+  const std::string batch =
+      dir.write("leave.cmd", format("@start \"\" /b \"{}\" sleep 10000 out late\r\n@echo last\r\n",
+                                    childProgram));
+  EXPECT_EQ(outputOf({.words = {batch}, .grace = 50ms}), "last\r\n");
+}
+
 } // namespace
 } // namespace quorvex::test
