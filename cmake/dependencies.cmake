@@ -15,6 +15,10 @@ function(quorvex_dependency name)
   endif()
 endfunction()
 
+if(WIN32)
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a) # never the import library of a DLL
+endif()
+
 # What is small is linked statically, for a quick start; what speaks TLS stays the system's.
 quorvex_dependency(boost HEADER boost/url.hpp)
 quorvex_dependency(fmt HEADER fmt/core.h DEFINITIONS FMT_HEADER_ONLY)
@@ -27,7 +31,6 @@ quorvex_dependency(curl HEADER curl/curl.h LIBRARY curl)
 
 if(WIN32)
   # Here libcurl is static too, so what it needs must be named.
-  quorvex_dependency(zlib HEADER zlib.h LIBRARY libz.a)
   target_compile_definitions(deps::curl INTERFACE CURL_STATICLIB)
   target_link_libraries(deps::curl INTERFACE deps::zlib bcrypt crypt32 ws2_32)
   target_link_libraries(deps::wslay INTERFACE ws2_32)

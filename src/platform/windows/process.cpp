@@ -110,21 +110,26 @@ Expected<Child> spawn(const Process& process, const ChildStreams& streams) {
   return Child{Handle(started.hProcess), std::move(job)};
 }
 
-// Waits for the child's end, and brings it about once the context is cancelled and `patience` has
-// passed.
-int supervise(const Context& ctx, const Child& child, Duration patience) {
-  const HANDLE process = child.process.get();
+// Waits until the child has ended, or `patience` has passed since the context was cancelled. Tells
+// whether the child has to be killed.
+bool outstays(const Context& ctx, const Child& child, Duration patience) {
   const StopEvent cancelled(ctx.token());
-  const std::array watched{process, cancelled.get()};
+  const std::array watched{child.process.get(), cancelled.get()};
   WaitForMultipleObjects(watched.size(), watched.data(), FALSE, INFINITE);
-  if (WaitForSingleObject(process, static_cast<DWORD>(patience.count())) == WAIT_TIMEOUT) {
-    // The child itself first, since a job that we are in may have kept it out of ours.
-    TerminateProcess(process, killedExitCode);
-    TerminateJobObject(child.job.get(), killedExitCode);
-    WaitForSingleObject(process, INFINITE);
-  }
+  return WaitForSingleObject(child.process.get(), static_cast<DWORD>(patience.count())) ==
+         WAIT_TIMEOUT;
+}
+
+void kill(const Child& child) {
+  // The child itself first, since a job that we are in may have kept it out of ours.
+  TerminateProcess(child.process.get(), killedExitCode);
+  TerminateJobObject(child.job.get(), killedExitCode);
+}
+
+int reap(const Child& child) {
+  WaitForSingleObject(child.process.get(), INFINITE);
   DWORD code = 0;
-  GetExitCodeProcess(process, &code);
+  GetExitCodeProcess(child.process.get(), &code);
   return static_cast<int>(code);
 }
 
@@ -138,10 +143,21 @@ Expected<int> runProcess(const Context& ctx, const Process& process) {
   const Child child = TRY(spawn(process, streams));
   streams.closeChildEnds();
 
-  const std::jthread copier([&](const std::stop_token& ended) {
-    streams.copy(ended, interrupts ? std::stop_token() : ctx.token(), process.grace);
+  std::stop_source abandon;
+  std::jthread copier([&](const std::stop_token& ended) {
+    streams.copy(ended, abandon.get_token(), process.grace);
   });
-  return supervise(ctx, child, interrupts ? process.grace : Duration::zero());
+  if (outstays(ctx, child, interrupts ? process.grace : Duration::zero())) {
+    kill(child);
+    abandon.request_stop();
+  }
+  // The offspring of an interrupted child get their time to wind up. A cancellation that comes
+  // only now is meant for this wait.
+  const std::stop_callback late(interrupts && ctx.cancelled() ? std::stop_token() : ctx.token(),
+                                [&] { abandon.request_stop(); });
+  copier.request_stop();
+  copier.join();
+  return reap(child);
 }
 
 } // namespace quorvex

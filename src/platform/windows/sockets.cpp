@@ -11,4 +11,9 @@ void limitRetransmission(std::intptr_t socket, std::chrono::seconds limit) {
              reinterpret_cast<const char*>(&seconds), sizeof seconds);
 }
 
+// Windows sets a process no limit that it could reach.
+std::size_t allowSockets(std::size_t wanted) {
+  return wanted;
+}
+
 } // namespace quorvex
