@@ -27,17 +27,17 @@ quorvex_dependency(utf8proc HEADER utf8proc.h LIBRARY libutf8proc.a DEFINITIONS 
 quorvex_dependency(yaml HEADER yaml.h LIBRARY libyaml.a DEFINITIONS YAML_DECLARE_STATIC)
 quorvex_dependency(zlib HEADER zlib.h LIBRARY z DEFINITIONS ZLIB_CONST)
 quorvex_dependency(wslay HEADER wslay/wslay.h LIBRARY wslay)
-quorvex_dependency(curl HEADER curl/curl.h LIBRARY curl)
 
 if(WIN32)
   # Here libcurl is static too, so what it needs must be named.
-  target_compile_definitions(deps::curl INTERFACE CURL_STATICLIB)
+  quorvex_dependency(curl HEADER curl/curl.h LIBRARY curl DEFINITIONS CURL_STATICLIB)
   target_link_libraries(deps::curl INTERFACE deps::zlib bcrypt crypt32 ws2_32)
   target_link_libraries(deps::wslay INTERFACE ws2_32)
 else()
   quorvex_dependency(crypto HEADER openssl/sha.h LIBRARY crypto)
 
-  # libsecret is loaded at run time, so only its headers are needed.
+  # libcurl and libsecret are loaded at run time, so only their headers are needed.
+  quorvex_dependency(curl HEADER curl/curl.h)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(secret REQUIRED libsecret-1)
   add_library(deps::secret_headers INTERFACE IMPORTED)

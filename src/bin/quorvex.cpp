@@ -4,6 +4,8 @@
 #include "platform/console.h"
 #include "platform/signals.h"
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
   using namespace quorvex;
   setUpStandardStreams();
@@ -16,5 +18,7 @@ int main(int argc, char** argv) {
                 .interactive = isInteractive(),
                 .http = http,
                 .keyring = osKeyring()};
-  return dispatch(ctx, env, commandTable());
+  // All output is written by then. Taking the TLS libraries down would only cost time, and could
+  // pull them from under a name lookup that Ctrl+C has left running.
+  std::_Exit(dispatch(ctx, env, commandTable()));
 }
