@@ -47,10 +47,11 @@ CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
   va_list value;
   va_start(value, option);
   const int type = option - option % CURLOPTTYPE_OBJECTPOINT;
-  // NOLINTNEXTLINE(bugprone-branch-clone): long and curl_off_t are the same only on some systems
+  // NOLINTBEGIN(bugprone-branch-clone): long and curl_off_t are the same only on some systems
   const CURLcode code = type == CURLOPTTYPE_LONG    ? set(easy, option, va_arg(value, long))
                         : type == CURLOPTTYPE_OFF_T ? set(easy, option, va_arg(value, curl_off_t))
                                                     : set(easy, option, va_arg(value, void*));
+  // NOLINTEND(bugprone-branch-clone)
   va_end(value);
   return code;
 }
