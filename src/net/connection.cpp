@@ -35,9 +35,16 @@ Expected<std::size_t> Connection::read(std::span<char> buffer) {
 }
 
 Expected<std::size_t> Connection::write(std::string_view bytes) {
+  // TLS has begun to send a blocked write, and goes on only with the same bytes at the same
+  // address.
+  if (writing_.empty())
+    writing_ = bytes;
   std::size_t count = 0;
-  const CURLcode code = curl_easy_send(easy_.get(), bytes.data(), bytes.size(), &count);
-  if (code != CURLE_OK && code != CURLE_AGAIN)
+  const CURLcode code = curl_easy_send(easy_.get(), writing_.data(), writing_.size(), &count);
+  if (code == CURLE_AGAIN)
+    return 0;
+  writing_.clear();
+  if (code != CURLE_OK)
     return fail(curl::errorOf(code));
   return count;
 }

@@ -17,7 +17,8 @@ public:
 
   Expected<> connect(const Context& ctx);
 
-  // Neither waits: 0 means "not now". The end of the stream is a failure.
+  // Neither waits: 0 means "not now", and the next write must then offer the same bytes again.
+  // The end of the stream is a failure.
   Expected<std::size_t> read(std::span<char> buffer);
   Expected<std::size_t> write(std::string_view bytes);
 
@@ -29,6 +30,7 @@ private:
   curl::Multi multi_;
   curl::Easy easy_;
   std::intptr_t socket_ = -1;
+  std::string writing_; // the bytes of a write that is blocked
 };
 
 } // namespace quorvex

@@ -1,6 +1,7 @@
 #include "net/transfer.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace quorvex {
 namespace {
@@ -46,14 +47,19 @@ Transfer::Transfer(curl::Multi& multi, const Url& url, HttpRequest request,
 }
 
 void Transfer::setHeaders() {
-  const auto add = [this](const std::string& line) {
-    headers_.reset(curl_slist_append(headers_.release(), line.c_str()));
+  // The list is built from its end, because libcurl walks all of it to append.
+  const auto prepend = [this](const std::string& line) {
+    curl_slist* first = curl_slist_append(nullptr, line.c_str());
+    if (!first)
+      throw std::bad_alloc();
+    first->next = headers_.release();
+    headers_.reset(first);
   };
-  // To libcurl, "Name;" is an empty header and "Name:" removes one that it would add by itself.
-  for (const auto& [name, value] : request_.headers)
-    add(trim(value, " \t").empty() ? format("{};", name) : format("{}: {}", name, value));
+  // To libcurl, "Name:" removes a header that it would add by itself, and "Name;" is an empty one.
   for (const char* unwanted : {"Accept:", "Content-Type:", "Expect:"})
-    add(unwanted);
+    prepend(unwanted);
+  for (const auto& [name, value] : std::views::reverse(request_.headers))
+    prepend(trim(value, " \t").empty() ? format("{};", name) : format("{}: {}", name, value));
   easy_.set(CURLOPT_HTTPHEADER, headers_.get());
 }
 

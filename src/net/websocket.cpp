@@ -21,15 +21,17 @@ struct WebSocket::State {
   Connection connection;
   std::unique_ptr<wslay_event_context, decltype(&wslay_event_context_free)> context{
       nullptr, wslay_event_context_free};
+  std::size_t readLimit;
   Strings inbox;
   std::string message; // as far as it has arrived
   bool inControlFrame = false;
   std::size_t readSoFar = 0; // in this `receive`
   bool broken = false;
 
-  State(const Url& url, const HttpSettings& settings) : connection(url, settings) {}
+  State(const Url& url, const HttpSettings& settings, std::size_t limit)
+      : connection(url, settings), readLimit(limit) {}
 
-  void startFraming(std::size_t readLimit) {
+  void startFraming() {
     const wslay_event_callbacks callbacks{.recv_callback = onRead,
                                           .send_callback = onWrite,
                                           .genmask_callback = onMask,
@@ -40,12 +42,18 @@ struct WebSocket::State {
     if (wslay_event_context_client_init(&made, &callbacks, this) != 0)
       throw std::bad_alloc();
     context.reset(made);
-    wslay_event_config_set_max_recv_msg_length(made, readLimit);
-    // wslay would keep each fragment in an allocation of its own, however tiny.
+    // wslay would keep each fragment in an allocation of its own, however tiny. As it now keeps
+    // none, it cannot tell a message's size either.
     wslay_event_config_set_no_buffering(made, 1);
   }
 
+  bool reading() const { return wslay_event_want_read(context.get()) != 0; }
   bool writing() const { return !broken && wslay_event_want_write(context.get()) != 0; }
+
+  void close(int code) const {
+    wslay_event_queue_close(context.get(), static_cast<std::uint16_t>(code), nullptr, 0);
+    wslay_event_shutdown_read(context.get());
+  }
 
   // A read's or a write's outcome, as wslay wants it.
   ssize_t transferred(const Expected<std::size_t>& count) {
@@ -79,7 +87,10 @@ struct WebSocket::State {
 
   static void onFrame(wslay_event_context_ptr, const wslay_event_on_frame_recv_start_arg* frame,
                       void* self) {
-    static_cast<State*>(self)->inControlFrame = wslay_is_ctrl_frame(frame->opcode);
+    auto& state = *static_cast<State*>(self);
+    state.inControlFrame = wslay_is_ctrl_frame(frame->opcode);
+    if (!state.inControlFrame && state.message.size() + frame->payload_length > state.readLimit)
+      state.close(WSLAY_CODE_MESSAGE_TOO_BIG);
   }
 
   static void onChunk(wslay_event_context_ptr, const wslay_event_on_frame_recv_chunk_arg* chunk,
@@ -89,7 +100,7 @@ struct WebSocket::State {
   }
 
   static void onMessage(wslay_event_context_ptr, const wslay_event_on_msg_recv_arg*, void* self) {
-    if (auto& state = *static_cast<State*>(self); !state.inControlFrame)
+    if (auto& state = *static_cast<State*>(self); !state.inControlFrame && state.reading())
       state.inbox.push_back(std::exchange(state.message, {}));
   }
 };
@@ -101,11 +112,11 @@ std::expected<WebSocket, DialError> WebSocket::dial(const Context& ctx, const st
   const Url address = Url::parse(url).value_or(Url());
   if (!address.isHttp())
     return fail(DialError());
-  auto state = std::make_unique<State>(address, settings);
+  auto state = std::make_unique<State>(address, settings, readLimit);
   const auto handshake = shakeHands(ctx, state->connection, address, headers);
   if (!handshake || !handshake->accepted)
     return fail(DialError{handshake ? handshake->status : 0});
-  state->startFraming(readLimit);
+  state->startFraming();
   return WebSocket(std::move(state));
 }
 
@@ -115,7 +126,7 @@ WebSocket& WebSocket::operator=(WebSocket&&) noexcept = default;
 WebSocket::~WebSocket() = default;
 
 bool WebSocket::open() const {
-  return wslay_event_want_read(state_->context.get()) != 0;
+  return state_->reading();
 }
 
 std::optional<int> WebSocket::closeCode() const {
@@ -147,8 +158,7 @@ void WebSocket::send(std::string_view text) {
 }
 
 void WebSocket::close(int code) {
-  wslay_event_queue_close(state_->context.get(), static_cast<std::uint16_t>(code), nullptr, 0);
-  wslay_event_shutdown_read(state_->context.get());
+  state_->close(code);
 }
 
 // A failed write leaves the reading on: the peer's close code may still be waiting there.

@@ -43,6 +43,13 @@ TEST_F(Http, NeverSendsAnUnusableRequest) {
   EXPECT_THAT(service.requests(), IsEmpty());
 }
 
+TEST_F(Http, IsNotHeldUpByAFloodOfHeaders) {
+  // A fraction of a second's work, unless it is quadratic.
+  const Context limited = Context().withTimeout(15s);
+  std::ignore = send("POST", "/", std::vector<Header>(400'000, {"A", "b"}));
+  EXPECT_TRUE(limited.check());
+}
+
 TEST_F(Http, WritesAChangeOnceWhenItsConnectionDies) {
   service.on("GET /a", ok());
   service.on("POST /b", dropped);
@@ -58,12 +65,14 @@ TEST_F(Http, FollowsOnlyAGetWithinItsOrigin) {
   service.on("GET /near", redirect("there"));
   service.on("GET /there", ok("arrived"));
   service.on("GET /far", redirect(stranger.url()));
+  service.on("GET /alias", redirect(format("http://localhost:{}/there", service.port())));
   service.on("POST /near", redirect("/there"));
   service.on("GET /loop", redirect("/loop"));
 
   EXPECT_EQ(send("GET", "/near", {{"X-API-Key", "k"}})->body, "arrived");
   EXPECT_EQ(service.requests().back().header("X-API-Key"), "k");
   EXPECT_EQ(send("GET", "/far")->status, 307);
+  EXPECT_EQ(send("GET", "/alias")->status, 307);
   EXPECT_EQ(send("POST", "/near")->status, 307);
   EXPECT_EQ(send("GET", "/loop")->status, 307);
   EXPECT_THAT(service.requests("GET /loop"), SizeIs(11));

@@ -126,10 +126,18 @@ TEST_F(Tunnelling, ClosesOnABadMessageAndReconnects) {
     tunnel->send(message);
     EXPECT_EQ(tunnel->closeCode(), code);
   }
+  // The limit is the whole message's, and what is cut off at it is not taken for a delivery.
+  const auto fragmented = nextTunnel();
+  fragmented->sendFragmented(format("{:<{}}", delivery("1", ""), largest.size() + 1), 1 << 20);
+  ASSERT_FALSE(fragmented->receive());
+  EXPECT_EQ(fragmented->closeCode(), 1009);
+
   const auto tunnel = nextTunnel();
   tunnel->send(largest);
+  tunnel->sendFragmented(largest, 1 << 20);
   tunnel->close(4001);
   EXPECT_EQ(outcome().code(), "listener_superseded");
+  EXPECT_THAT(handler.requests(), IsEmpty());
   EXPECT_THAT(service.requests(stopRoute), IsEmpty());
 }
 
