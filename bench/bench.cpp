@@ -75,7 +75,7 @@ void serveAccount(StandIn& service) {
   setenv("QUORVEX_KEY", key.c_str(), 1);
   setenv("QUORVEX_API_BASE", service.url().c_str(), 1);
   const SignIn signIn{.controlBase = service.url(), .refreshToken = "r"};
-  require(fileStore(getEnvironmentVariable)->save(signIn).has_value(), "sign in");
+  require(fileStore(getEnvironmentVariable)->save({}, signIn).has_value(), "sign in");
 }
 
 void oneRequest(const StandIn& service) {

@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   using namespace quorvex;
   const Strings files = programArguments(argc, argv);
-  auto session = mcp::localSession({}, getEnvironmentVariable, osKeyring()).value();
+  const auto keyring = osKeyring(UnlockPrompt::never);
+  auto session = mcp::localSession({}, getEnvironmentVariable, *keyring).value();
   const auto server =
       mcp::Server::create(readFile(files.at(0)).value(), readFile(files.at(1)).value()).value();
   return mcp::serveStdio({}, server, session, standardInput(), standardOutput()) ? 0 : 1;

@@ -39,10 +39,12 @@ public:
   Expected<std::optional<SignIn>> load(const Context& ctx) const override {
     return loaded(keyring_.get(ctx, item_));
   }
-  Expected<> save(const SignIn& signIn) const override {
-    return saved(keyring_.set({}, item_, encodeSignIn(signIn)));
+  Expected<> save(const Context& ctx, const SignIn& signIn) const override {
+    return saved(keyring_.set(ctx, item_, encodeSignIn(signIn)));
   }
-  Expected<> remove() const override { return removed(keyring_.remove({}, item_)); }
+  Expected<> remove(const Context& ctx) const override {
+    return removed(keyring_.remove(ctx, item_));
+  }
 
 private:
   Keyring& keyring_;
@@ -61,14 +63,14 @@ public:
     return loaded(readFile(path, maxRecordSize));
   }
 
-  Expected<> save(const SignIn& signIn) const override {
+  Expected<> save(const Context& /*ctx*/, const SignIn& signIn) const override {
     const std::string path = TRY(file());
     TRY(saved(makeDirectories(parentPath(path), 0700)));
     return saved(replaceFile(path, encodeSignIn(signIn),
                              {.temporaryPrefix = "credentials.", .permissions = 0600}));
   }
 
-  Expected<> remove() const override {
+  Expected<> remove(const Context& /*ctx*/) const override {
     const std::string path = TRY(file());
     return removed(removeFile(path));
   }

@@ -18,10 +18,10 @@ public:
   virtual std::string_view name() const = 0; // "keychain" or "file"
   virtual bool usable(const Context& ctx) const = 0;
   virtual Expected<std::optional<SignIn>> load(const Context& ctx) const = 0;
-  // These two finish what the service was already told, so nothing cancels them. Removing a
-  // record that is not there succeeds.
-  virtual Expected<> save(const SignIn& signIn) const = 0;
-  virtual Expected<> remove() const = 0;
+  // These two finish what the service was already told, so the context ends only a wait for the
+  // user to unlock the store. Removing a record that is not there succeeds.
+  virtual Expected<> save(const Context& ctx, const SignIn& signIn) const = 0;
+  virtual Expected<> remove(const Context& ctx) const = 0;
 };
 
 std::unique_ptr<CredStore> keychainStore(Keyring& keyring);

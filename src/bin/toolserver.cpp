@@ -8,7 +8,8 @@ namespace quorvex::mcp {
 namespace {
 
 Expected<> run(const Context& ctx) {
-  Session session = TRY(localSession(ctx, getEnvironmentVariable, osKeyring()));
+  const auto keyring = osKeyring(UnlockPrompt::never);
+  Session session = TRY(localSession(ctx, getEnvironmentVariable, *keyring));
   const Server server = TRY(Server::create(builtInDescription(), builtInPages()));
   return serveStdio(ctx, server, session, standardInput(), standardOutput());
 }

@@ -119,7 +119,7 @@ Step<std::string> controlBase(const Env& env) {
 Step<SignIn> signInNow(const Context& ctx, const Exec& x, const std::string& base,
                        const CredStore& store) {
   SignIn signIn = TRY(deviceSignIn(ctx, x, base));
-  if (store.save(signIn))
+  if (store.save(ctx, signIn))
     return signIn;
   // A sign-in that nobody holds must not stay valid, so Ctrl+C does not stop this.
   std::ignore = revoke(Context(), x.env.http, signIn);

@@ -63,7 +63,7 @@ Result logout(const Context& ctx, Exec& x) {
       continue;
     if (!revoke(ctx, x.env.http, *stored))
       unconfirmed = true;
-    if (!store->remove())
+    if (!store->remove(ctx))
       return storeFailure(store->name());
     signedOut = true;
   }

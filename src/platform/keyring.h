@@ -3,6 +3,7 @@
 
 #include "base/context.h"
 
+#include <memory>
 #include <string>
 
 namespace quorvex {
@@ -18,6 +19,7 @@ public:
   virtual ~Keyring() = default;
 
   virtual Expected<std::string> get(const Context& ctx, const Item& item) = 0;
+  // In these two the context ends only a wait for the user, never the change itself.
   virtual Expected<> set(const Context& ctx, const Item& item, const std::string& secret) = 0;
   virtual Expected<> remove(const Context& ctx, const Item& item) = 0;
 
@@ -25,7 +27,10 @@ protected:
   static Error notFound() { return {"keyring: item not found", Error::Kind::notFound}; }
 };
 
+// How often the desktop may ask the user to unlock the keyring. One that stays locked is a failure.
+enum class UnlockPrompt { never, once };
+
 // Costs nothing until it is used.
-Keyring& osKeyring();
+std::unique_ptr<Keyring> osKeyring(UnlockPrompt prompt);
 
 } // namespace quorvex

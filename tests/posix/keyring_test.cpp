@@ -4,27 +4,69 @@
 namespace quorvex::test {
 namespace {
 
-using SecretService = Program;
+class SecretService : public Program {
+protected:
+  // Runs the steps on a desktop that can show prompts, and whose keyring is open. Gives their
+  // output.
+  std::string onDesktop(const std::string& steps, Attach attach = Attach::pipes) {
+    project.write("steps", R"sh(
+      bus() { dbus-send --session --print-reply "$@" >&2; }
+      running() { bus --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetNameOwner string:$1; }
+      prompted() { running org.gnome.keyring.SystemPrompter; }
+      lock() {
+        bus --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+          org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login
+      }
+      code() { timeout 20 quorvex $1 --json --credential-store keychain | grep -o '"code":"[^"]*"'; }
+      printf secret | gnome-keyring-daemon --foreground --unlock --components=secrets >&2 &
+      trap "kill $!" EXIT
+      until running org.freedesktop.secrets; do sleep 0.1; done
+      )sh" + steps);
+    start(R"(
+      mkfifo display; Xvfb -displayfd 3 3>display >log 2>&1 &
+      DISPLAY=:$(head -n 1 display) XDG_RUNTIME_DIR=$HOME NO_AT_BRIDGE=1 GIO_USE_VFS=local \
+        dbus-run-session sh steps 2>>log
+      kill $!; wait)",
+          attach);
+    return finish().out;
+  }
+};
 
 TEST_F(SecretService, HoldsTheSignInUntilLogoutAndIsUnusableWhenLocked) {
-  project.write("steps", R"(
-    bus() { dbus-send --session --print-reply "$@" >&2; }
-    code() { quorvex $1 --json --credential-store keychain | grep -o '"code":"[^"]*"'; }
-    printf secret | gnome-keyring-daemon --foreground --unlock --components=secrets >&2 &
-    until bus --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetNameOwner \
-      string:org.freedesktop.secrets; do sleep 0.1; done
+  EXPECT_EQ(onDesktop(R"(
     for command in login whoami logout whoami; do code $command; done
-    bus --dest=org.freedesktop.secrets /org/freedesktop/secrets org.freedesktop.Secret.Service.Lock \
-      array:objpath:/org/freedesktop/secrets/collection/login
+    lock
     code whoami
-    kill $!)");
-  EXPECT_EQ(shell("XDG_RUNTIME_DIR=$HOME dbus-run-session sh steps 2>log").out,
+    APPDATA= timeout 20 quorvex-toolserver 2>&1
+    prompted && echo prompted)"),
             R"("code":"logged_in"
 "code":"signed_in"
 "code":"logged_out"
 "code":"authorization-required"
 "code":"credential-store-unavailable"
+quorvex-toolserver: set QUORVEX_KEY to a test API key, or run quorvex login
 )") << *project.read("log");
+}
+
+TEST_F(SecretService, PromptsAtATerminalUntilCtrlCAndThenRevokesWhatItCouldNotSave) {
+  // The keyring is locked while the sign-in waits for its approval.
+  service.on(
+      "POST /control/v1/device/code",
+      ok(R"({"device_code":"d","user_code":"u","verification_uri":"https://h","expires_in":60})"));
+  service.on("POST /control/v1/device/token", [&](const Request&) {
+    project.write("waiting", "");
+    return project.read("locked") ? ok(R"({"refresh_token":"r","account_id":"a"})")
+                                  : problem(400, "authorization_pending");
+  });
+  EXPECT_THAT(onDesktop(R"(
+    (
+      until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
+      until prompted; do sleep 0.1; done; kill -INT $(cat pid)
+    ) &
+    timeout --foreground -s KILL 25 sh -c 'echo $$ >pid; exec quorvex login --credential-store keychain' 2>&1)",
+                        Attach::terminal),
+              HasSubstr("The OS keychain can't be used."));
+  EXPECT_THAT(service.requests("POST /control/v1/cli/revoke"), SizeIs(1));
 }
 
 TEST_F(SecretService, GivesWayToTheFileWhenTheBusIsSilent) {

@@ -17,8 +17,9 @@
 namespace quorvex {
 namespace {
 
-// How long the service may take to answer. A prompt to unlock waits for the user instead.
+// How long the service may take to answer, and how long the user may take to unlock.
 constexpr Duration answerLimit = std::chrono::seconds(4);
+constexpr Duration promptLimit = std::chrono::seconds(30);
 
 void* library() {
   static void* const handle = dlopen("libsecret-1.so.0", RTLD_LAZY | RTLD_LOCAL);
@@ -65,30 +66,22 @@ Expected<Collection> defaultCollection() {
   return own(collection);
 }
 
-Expected<> unlock(const Collection& collection) {
-  GList objects{.data = collection.get()};
-  GError* error = nullptr;
-  const int unlocked = LOADED(secret_service_unlock_sync)(
-      LOADED(secret_collection_get_service)(collection.get()), &objects, nullptr, nullptr, &error);
-  LOADED(g_clear_error)(&error);
-  if (unlocked < 1)
-    return fail(Error{"keyring: the keyring is locked"});
-  return {};
+Error locked() {
+  return {"keyring: the keyring is locked"};
 }
 
-// Runs `call` with the schema and the attributes of the item, once the keyring is open. libsecret
-// reports an item in a locked keyring as missing, so it is never asked while that is locked.
-template <class Call>
-auto withOpenKeyring(const Context& ctx, const Keyring::Item& item, const Call& call)
-    -> std::invoke_result_t<Call, const SecretSchema*, GHashTable*> {
-  if (!hasSessionBus())
-    return fail(Error{"keyring: there is no session bus"});
-  if (!library())
-    return fail(Error{"keyring: libsecret is not installed"});
-  const Collection collection = TRY(abandonable(ctx.withTimeout(answerLimit), defaultCollection));
-  if (LOADED(secret_collection_get_locked)(collection.get()))
-    TRY(abandonable(ctx, [collection] { return unlock(collection); }));
+// Has the desktop ask for the password. When we stop waiting, the prompt is left to the user:
+// GNOME Keyring crashes when one is withdrawn.
+Expected<> unlock(const Collection& collection) {
+  GList objects{.data = collection.get()};
+  const int unlocked = LOADED(secret_service_unlock_sync)(
+      LOADED(secret_collection_get_service)(collection.get()), &objects, nullptr, nullptr, nullptr);
+  return unlocked > 0 ? Expected<>() : fail(locked());
+}
 
+// Runs `call` with the schema and the attributes of the item.
+template <class Call>
+auto withAttributes(const Context& ctx, const Keyring::Item& item, const Call& call) {
   return abandonable(ctx.withTimeout(answerLimit), [item, call] {
     static const SecretSchema schema{"org.freedesktop.Secret.Generic",
                                      SECRET_SCHEMA_DONT_MATCH_NAME,
@@ -104,20 +97,33 @@ auto withOpenKeyring(const Context& ctx, const Keyring::Item& item, const Call& 
 
 class SecretServiceKeyring final : public Keyring {
 public:
+  explicit SecretServiceKeyring(UnlockPrompt prompt) : prompt_(prompt) {}
+
   Expected<std::string> get(const Context& ctx, const Item& item) override {
-    return withOpenKeyring(ctx, item, [](auto* schema, auto* attributes) -> Expected<std::string> {
-      char* found = TRY(checked(LOADED(secret_password_lookupv_sync), schema, attributes));
+    TRY(open(ctx, ctx));
+    return withAttributes(ctx, item, [](auto* schema, auto* attributes) -> Expected<std::string> {
+      // A search, because a lookup would prompt for an item that lies in another, locked keyring.
+      GList* found = TRY(checked(LOADED(secret_service_search_sync), nullptr, schema, attributes,
+                                 SECRET_SEARCH_LOAD_SECRETS));
       if (!found)
         return fail(notFound());
-      std::string secret = found;
-      LOADED(secret_password_free)(found);
+      const auto first = own(static_cast<SecretItem*>(found->data));
+      LOADED(g_list_free)(found);
+      SecretValue* value = LOADED(secret_item_get_secret)(first.get());
+      if (!value)
+        return fail(locked());
+      gsize size = 0;
+      const char* bytes = LOADED(secret_value_get)(value, &size);
+      std::string secret(bytes, size);
+      LOADED(secret_value_unref)(value);
       return secret;
     });
   }
 
   Expected<> set(const Context& ctx, const Item& item, const std::string& secret) override {
+    TRY(open({}, ctx));
     const std::string label = format("{} {}", item.service, item.user);
-    return withOpenKeyring(ctx, item, [=](auto* schema, auto* attributes) -> Expected<> {
+    return withAttributes({}, item, [=](auto* schema, auto* attributes) -> Expected<> {
       if (!TRY(checked(LOADED(secret_password_storev_sync), schema, attributes,
                        SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str())))
         return fail(Error{"keyring: the item was not stored"});
@@ -126,19 +132,40 @@ public:
   }
 
   Expected<> remove(const Context& ctx, const Item& item) override {
-    return withOpenKeyring(ctx, item, [](auto* schema, auto* attributes) -> Expected<> {
+    TRY(open({}, ctx));
+    return withAttributes({}, item, [](auto* schema, auto* attributes) -> Expected<> {
       if (!TRY(checked(LOADED(secret_password_clearv_sync), schema, attributes)))
         return fail(notFound());
       return {};
     });
   }
+
+private:
+  // Comes before all else, since libsecret would prompt for a locked keyring by itself. One context
+  // ends the wait for the service, and one that for the user.
+  Expected<> open(const Context& forService, const Context& forUser) {
+    if (!hasSessionBus())
+      return fail(Error{"keyring: there is no session bus"});
+    if (!library())
+      return fail(Error{"keyring: libsecret is not installed"});
+    const Collection collection =
+        TRY(abandonable(forService.withTimeout(answerLimit), defaultCollection));
+    if (!LOADED(secret_collection_get_locked)(collection.get()))
+      return {};
+    if (std::exchange(prompt_, UnlockPrompt::never) == UnlockPrompt::never)
+      return fail(locked());
+    TRY(forUser.check());
+    return abandonable(forUser.withTimeout(promptLimit),
+                       [collection] { return unlock(collection); });
+  }
+
+  UnlockPrompt prompt_;
 };
 
 } // namespace
 
-Keyring& osKeyring() {
-  static SecretServiceKeyring keyring;
-  return keyring;
+std::unique_ptr<Keyring> osKeyring(UnlockPrompt prompt) {
+  return std::make_unique<SecretServiceKeyring>(prompt);
 }
 
 } // namespace quorvex

@@ -64,9 +64,8 @@ private:
 
 } // namespace
 
-Keyring& osKeyring() {
-  static CredentialManager keyring;
-  return keyring;
+std::unique_ptr<Keyring> osKeyring(UnlockPrompt /*prompt*/) {
+  return std::make_unique<CredentialManager>();
 }
 
 } // namespace quorvex
