@@ -60,13 +60,11 @@ std::string Exec::headline(std::string_view title) const {
   return format("{} ({} mode, {})", title, modeName(mode), label);
 }
 
-std::string Exec::cmdline(const Strings& words, std::string_view placeholder) const {
+std::string Exec::cmdline(const Strings& words, std::string_view rest) const {
   const bool session = cmd.kind == Command::Kind::session;
   std::string line = "quorvex";
   for (const std::string& word : words)
     line += ' ' + shellQuote(word);
-  if (!placeholder.empty())
-    line += format(" {}", placeholder);
   if (const auto variable = opts.find("api-key-var"))
     line += " --api-key-var " + shellQuote(*variable);
   if (session && !cmd.ownMode && mode == Mode::live)
@@ -75,6 +73,8 @@ std::string Exec::cmdline(const Strings& words, std::string_view placeholder) co
     line += " --credential-store " + shellQuote(*store);
   if (opts.has("json"))
     line += " --json";
+  if (!rest.empty())
+    line += format(" -- {}", rest);
   return line;
 }
 

@@ -48,8 +48,8 @@ struct Exec {
   std::string headline(std::string_view title) const;
 
   // A command line to suggest, which repeats the global options of this one. The words are quoted
-  // for a shell; the placeholder after them stays as written.
-  std::string cmdline(const Strings& words, std::string_view placeholder = {}) const;
+  // for a shell. `rest` stays as written, and comes last, after "--".
+  std::string cmdline(const Strings& words, std::string_view rest = {}) const;
 };
 
 } // namespace quorvex

@@ -186,7 +186,7 @@ Result pipeTestKey(const Context& ctx, const Exec& x, Result result, const ApiKe
     result.message = format("The {}. Nothing changed.", pipeFailed(x));
     result.nextActions = {
         "Fix the command, then send the test key again: " +
-        x.cmdline({"api-keys", "reveal", "--mode", "test", "--pipe", "--"}, "<command…>")};
+        x.cmdline({"api-keys", "reveal", "--mode", "test", "--pipe"}, "<command…>")};
   }
   return result;
 }

@@ -133,6 +133,12 @@ TEST_F(ApiKeys, RevokeANewKeyThatThePipeDidNotTake) {
 
   EXPECT_THAT(json(liveRoll, failing).message(), EndsWith("keeps working until noon."));
   EXPECT_THAT(service.requests("DELETE " + keyPath), SizeIs(1));
+  EXPECT_THAT(
+      json("api-keys reveal --mode test --credential-store keychain", failing).nextActions(),
+      ElementsAre(EndsWith(" --pipe --credential-store keychain --json -- <command…>")));
+  service.on("POST " + keyPath + "/roll", ok(Json{{"id", keyId}, {"key", testKey}}.dump()));
+  EXPECT_THAT(json("api-keys roll --mode test " + keyId, failing).nextActions(),
+              ElementsAre(EndsWith(" --mode test --pipe --json -- <command…>")));
 
   service.on("DELETE " + keyPath, dropped);
   EXPECT_THAT(json("api-keys create --yes", {"--pipe", "--", "no-such-program"}).nextActions(),

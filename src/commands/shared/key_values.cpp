@@ -73,8 +73,7 @@ void explainUndeliveredRoll(const Exec& x, const ApiKey& key, Result& result) {
   result.message += "The previous value has stopped working and the new one is not shown again.";
   result.nextActions = {
       "Fix the command, then roll again: " +
-      x.cmdline({"api-keys", "roll", id, "--mode", modeName(x.mode), "--pipe", "--"},
-                "<command…>")};
+      x.cmdline({"api-keys", "roll", id, "--mode", modeName(x.mode), "--pipe"}, "<command…>")};
 }
 
 Result pipeKey(const Context& ctx, const Exec& x, Result result, KeyChange change,
