@@ -1,26 +1,16 @@
-// The TOML format. The file is scanned line by line rather than parsed, and only appended to.
+// The TOML format. The file is only appended to, and is read only as far as it takes to tell its
+// keys from its strings and comments.
 #include "agents/mcp_file.h"
 #include "base/pattern.h"
 #include "base/text.h"
 #include "base/unicode.h"
 
+#include <array>
+
 namespace quorvex {
 namespace {
 
-constexpr std::string_view byteOrderMark = "\uFEFF";
-constexpr std::string_view serversKey = "mcp_servers";
-constexpr std::string_view serverTable = "mcp_servers.quorvex";
-
-const Pattern tableHeaderPattern{R"(^\[\s*([^\[\]]+?)\s*\]\s*(#.*)?$)"};
-const Pattern commentPattern{R"(^\s*(#.*)?$)"};
-
-// The same text for a dotted key however it is spaced and quoted.
-std::string tomlKey(std::string_view text) {
-  auto parts = split(text, '.');
-  for (std::string_view& part : parts)
-    part = trim(trimSpace(part), "\"'");
-  return join(parts, ".");
-}
+const Pattern escapePattern{R"(\\(?:x|u00|U000000)([0-7][0-9A-Fa-f]))"};
 
 std::string tomlString(std::string_view text) {
   std::string string = "\"";
@@ -33,10 +23,6 @@ std::string tomlString(std::string_view text) {
       appendRune(string, rune);
   }
   return string + '"';
-}
-
-bool isWithin(std::string_view key, std::string_view table) {
-  return key.starts_with(table) && (key.size() == table.size() || key[table.size()] == '.');
 }
 
 // The length of the string or comment that `text` begins with, else 1.
@@ -56,96 +42,136 @@ std::size_t tokenSize(std::string_view text) {
   return text.size();
 }
 
-// Splits at the separators outside strings, comments and brackets, up to a closing bracket that
-// belongs to no opening one.
+std::string withoutComments(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::string_view token = text.substr(0, tokenSize(text));
+    if (!token.starts_with('#'))
+      kept += token;
+    text.remove_prefix(token.size());
+  }
+  return kept;
+}
+
+// Splits at the separators outside strings and brackets, and trims the pieces.
 std::vector<std::string_view> splitOutermost(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
-  std::size_t at = 0;
-  for (int depth = 0; at < text.size(); at += tokenSize(text.substr(at))) {
+  for (std::size_t at = 0, depth = 0; at < text.size(); at += tokenSize(text.substr(at))) {
     if (text[at] == '{' || text[at] == '[') {
       ++depth;
-    } else if (text[at] == '}' || text[at] == ']') {
-      if (--depth < 0)
-        break;
+    } else if ((text[at] == '}' || text[at] == ']') && depth > 0) {
+      --depth;
     } else if (text[at] == separator && depth == 0) {
-      pieces.push_back(text.substr(start, at - start));
+      pieces.push_back(trimSpace(text.substr(start, at - start)));
       start = at + 1;
     }
   }
-  pieces.push_back(text.substr(start, at - start));
+  pieces.push_back(trimSpace(text.substr(start)));
   return pieces;
 }
 
-// The value of the key mcp_servers, when it is assigned one before the first table.
-std::optional<std::string_view> inlineServers(std::string_view content) {
-  for (const std::string_view statement : splitOutermost(content, '\n')) {
-    if (trimSpace(statement).starts_with('['))
-      break;
-    if (const auto [key, value] = cut(statement, '='); value && tomlKey(key) == serversKey)
-      return trimSpace(*value);
-  }
-  return std::nullopt;
+// Without the quotes or braces around it.
+std::string_view inside(std::string_view text) {
+  return text.size() < 2 ? "" : text.substr(1, text.size() - 2);
 }
 
-struct Scan {
-  std::string quotedUrl;
-  bool found = false;
-  bool configured = false;
+// The name that one part of a dotted key stands for. Escapes that none of our names could hold
+// stay as they are.
+std::string keyName(std::string_view part) {
+  if (!part.starts_with('"'))
+    return std::string(part.starts_with('\'') ? inside(part) : part);
+  std::string name;
+  std::string_view rest = inside(part);
+  while (const auto escape = escapePattern.find(rest)) {
+    name.append(rest.begin(), escape->front().begin());
+    name += static_cast<char>(std::stoi(std::string(escape->back()), nullptr, 16));
+    rest = {escape->front().end(), rest.end()};
+  }
+  return name.append(rest);
+}
 
-  void readLines(std::string_view content) {
-    std::string table;
-    for (const std::string_view untrimmed : split(content, '\n')) {
-      const std::string_view line = trimSpace(untrimmed);
-      if (line.starts_with('[')) {
-        const auto header = tableHeaderPattern.find(line);
-        table = header ? tomlKey((*header)[1]) : "";
-        found = found || isWithin(table, serverTable);
-      } else if (!line.starts_with('#') && (table.empty() || isWithin(table, serversKey))) {
-        readAssignment(table, line);
-      }
+// How far a key has come on the way to mcp_servers.quorvex.url.
+enum class Place { top, servers, server, url, elsewhere };
+
+Place descend(Place from, std::string_view name) {
+  constexpr std::array<std::string_view, 3> way{"mcp_servers", mcpServerName, "url"};
+  const auto step = static_cast<std::size_t>(from);
+  return step < way.size() && name == way[step] ? static_cast<Place>(step + 1) : Place::elsewhere;
+}
+
+class Scan {
+public:
+  Scan(std::string_view content, std::string_view url) : quotedUrl_(tomlString(url)) {
+    const std::string text = withoutComments(withoutByteOrderMark(content));
+    Place table = Place::top;
+    for (const std::string_view statement : splitOutermost(text, '\n')) {
+      if (statement.starts_with('['))
+        table = readHeader(statement);
+      else
+        readAssignment(table, statement);
     }
   }
 
-  void readAssignment(std::string_view table, std::string_view assignment) {
-    const auto [key, untrimmed] = cut(assignment, '=');
-    const std::string fullKey = table.empty() ? tomlKey(key) : format("{}.{}", table, tomlKey(key));
-    if (!untrimmed || !isWithin(fullKey, serverTable))
-      return;
-    found = true;
-    const std::string_view value = trimSpace(*untrimmed);
-    if (fullKey == format("{}.url", serverTable))
-      configured = configured || (value.starts_with(quotedUrl) &&
-                                  commentPattern.matches(value.substr(quotedUrl.size())));
-    else
-      configured = configured || value.contains(quotedUrl);
+  bool found() const { return found_; }
+  bool configured() const { return ourUrl_ && !inArray_; }
+  bool inlineServers() const { return inlineServers_; }
+
+private:
+  Place follow(Place place, std::string_view dottedKey) {
+    for (const std::string_view part : splitOutermost(dottedKey, '.')) {
+      place = descend(place, keyName(part));
+      found_ = found_ || place == Place::server;
+    }
+    return place;
   }
+
+  Place readHeader(std::string_view header) {
+    const Place table = follow(Place::top, trim(header, "[]"));
+    inArray_ = inArray_ || (header.starts_with("[[") && table != Place::elsewhere);
+    return table;
+  }
+
+  void readAssignment(Place table, std::string_view assignment) {
+    const auto sides = splitOutermost(assignment, '=');
+    if (sides.size() < 2)
+      return;
+    const Place place = follow(table, sides[0]);
+    const std::string_view value = sides[1];
+    inlineServers_ = inlineServers_ || place == Place::servers;
+    if (place == Place::url)
+      ourUrl_ = value == quotedUrl_;
+    else if (place != Place::elsewhere && value.starts_with('{'))
+      for (const std::string_view entry : splitOutermost(inside(value), ','))
+        readAssignment(place, entry);
+  }
+
+  std::string quotedUrl_;
+  bool found_ = false; // any key of a server of our name
+  bool ourUrl_ = false;
+  bool inArray_ = false; // an array of tables stands where a table belongs
+  bool inlineServers_ = false;
 };
 
 class TomlMcp final : public McpFile {
   Inspection inspect(std::string_view content, std::string_view url) const override {
-    if (content.starts_with(byteOrderMark))
-      content.remove_prefix(byteOrderMark.size());
-    Scan scan{.quotedUrl = tomlString(url)};
-    scan.readLines(content);
-    const auto servers = inlineServers(content);
-    if (servers && servers->starts_with('{'))
-      for (const std::string_view entry : splitOutermost(servers->substr(1), ','))
-        scan.readAssignment(serversKey, entry);
-    if (scan.configured)
+    const Scan scan(content, url);
+    if (scan.configured())
       return {McpState::configured};
-    Inspection inspection{scan.found ? McpState::conflict : McpState::missing};
     // An inline table is closed: a table appended below it would make the file invalid.
-    if (servers)
-      inspection.obstacle = Error{"mcp_servers is an inline table; add the server to it by hand"};
-    return inspection;
+    if (scan.inlineServers())
+      return {scan.found() ? McpState::conflict : McpState::missing,
+              Error{"mcp_servers is an inline table; add the server to it by hand"}};
+    // Our table would not count below [[mcp_servers]], or after a string that is left open.
+    const bool addable = !scan.found() && Scan(withServer(content, url), url).configured();
+    return {addable ? McpState::missing : McpState::conflict};
   }
 
   std::string withServer(std::string_view content, std::string_view url) const override {
     std::string text(content);
     if (!text.empty())
       text += text.ends_with('\n') ? "\n" : "\n\n";
-    return text + format("[{}]\nurl = {}\n", serverTable, tomlString(url));
+    return text + format("[mcp_servers.{}]\nurl = {}\n", mcpServerName, tomlString(url));
   }
 };
 

@@ -51,6 +51,11 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view mark = "\uFEFF";
+  return text.starts_with(mark) ? text.substr(mark.size()) : text;
+}
+
 bool isSpace(char32_t rune) {
   if (rune < 0x80)
     return rune == ' ' || (rune >= '\t' && rune <= '\r');

@@ -21,6 +21,8 @@ void appendRune(std::string& text, char32_t rune);
 std::u32string runes(std::string_view text);
 
 bool isValidUtf8(std::string_view text);
+// Of a file's text, which some editors begin with one.
+std::string_view withoutByteOrderMark(std::string_view text);
 
 bool isSpace(char32_t rune);
 bool isControl(char32_t rune);

@@ -82,7 +82,7 @@ Step<> EnvTarget::parse() {
     return {};
   if (!isValidUtf8(*orig))
     return fail(envFailure("unsupported-env-syntax", "The env file is not UTF-8."));
-  const auto lines = linesOf(*orig);
+  const auto lines = linesOf(withoutByteOrderMark(*orig));
   for (std::size_t line = 0; line < lines.size(); ++line) {
     const auto groups = assignmentPattern.find(withoutEnding(lines[line]));
     for (EnvSlot& slot : slots)

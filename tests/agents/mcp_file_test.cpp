@@ -82,5 +82,23 @@ TEST_F(McpFiles, TomlIsOnlyAppendedTo) {
                                                           "\n"));
 }
 
+TEST_F(McpFiles, TomlTellsKeysFromWhatOnlyLooksLikeThem) {
+  const std::map<std::string, std::string> cases{
+      {"a = '''\n[Rules]\n'''\nmcp_servers.quorvex.url = \"https://u\"", "configured"},
+      {"[mcp_servers]\no.m = [\n [\"a\"], # ]\n]\nquorvex = { url = \"x\" }", "conflict"},
+      {R"([mcp_servers."\u0071uorve\U00000078"])", "conflict"},
+      {"[[mcp_servers.quorvex]]\nurl = \"https://u\"", "conflict"},
+      {"[[mcp_servers]]", "conflict"},
+      {R"(mcp_servers.quorvex = { url = "x" } # url = "https://u")", "conflict"},
+      {R"(mcp_servers.quorvex = { env = { url = "https://u" } })", "conflict"},
+      {"[mcp_servers.quorvex]\na = '''\nurl = \"https://u\"\n'''", "conflict"},
+      {"left_open = [", "conflict"}};
+  for (const auto& [content, outcome] : cases)
+    EXPECT_EQ(add(toml, content), outcome) << content;
+  for (const char* without : {"a = '''\n[mcp_servers.quorvex]\n'''", R"(["mcp_servers.quorvex"])",
+                              "[[x]]\nmcp_servers.quorvex.url = \"https://u\""})
+    EXPECT_THAT(add(toml, without), StartsWith(format("{}\n\n[mcp_servers.quorvex]", without)));
+}
+
 } // namespace
 } // namespace quorvex::test

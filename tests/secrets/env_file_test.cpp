@@ -23,6 +23,7 @@ TEST_F(EnvFile, KeepsEveryOtherByte) {
       {"A='1 #'\n# V=x\nVV=2", "A='1 #'\n# V=x\nVV=2\nV=new\n"},
       {"A=1\r\nB=2\n", "A=1\r\nB=2\nV=new\r\n"},
       {"é\n  export V = old \r\nB=\n", "é\n  export V =new\r\nB=\n"},
+      {"\uFEFFV=old\n", "\uFEFFV=new\n"},
       {"V=", "V=new"}};
   for (const auto& [before, after] : cases) {
     project.write(".env", before);
@@ -41,6 +42,8 @@ TEST_F(EnvFile, RefusesWhatItCannotEditSafelyBeforeAnythingIsSent) {
   EXPECT_EQ(write().code(), "ambiguous-assignment");
   EXPECT_EQ(json("api-keys create --yes --replace").code(), "mode-mismatch");
   EXPECT_EQ(json("api-keys roll --mode test " + keyId).code(), "credential-conflict");
+  project.write(".env", "\uFEFFQUORVEX_KEY=" + liveKey);
+  EXPECT_EQ(json("api-keys reveal --mode test --replace").code(), "mode-mismatch");
 
   project.write("sub/file", "");
   const std::map<std::string, std::string> paths{{".", "invalid-env-path"},
