@@ -33,7 +33,8 @@ struct Process {
 };
 
 // Runs the child to its end and gives its exit code (128 + N after signal N). It fails only when
-// the child could not be started.
+// the child could not be started. On POSIX the child gets the descriptors and the signal settings
+// that we were started with, and none that we made ourselves.
 Expected<int> runProcess(const Context& ctx, const Process& process);
 
 // A name with a directory stands for itself; any other is looked up on the search path, where a

@@ -23,10 +23,18 @@ TEST_F(Streams, AClosedPipeEndsTheChildButNotUs) {
   EXPECT_THAT(shell("quorvex run -- yes | head -c 1 >/dev/null").out, EndsWith("Exit code  141\n"));
 }
 
-TEST_F(Streams, AChildGetsNothingOfOursButItsStreams) {
-  EXPECT_EQ(shell("quorvex run -- ls /proc/self/fd 7</dev/null 2>/dev/null").out, "0\n1\n2\n3\n");
-  EXPECT_EQ(shell("quorvex run -- grep -E 'Sig(Blk|Ign)' /proc/self/status 2>/dev/null").out,
-            "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+TEST_F(Streams, AChildGetsWhatOurCallerGaveUsAndNothingOfOurs) {
+  EXPECT_EQ(shell("quorvex run -- ls /proc/self/fd 7</dev/null 2>/dev/null").out,
+            "0\n1\n2\n3\n7\n");
+  // The masks of the blocked and of the ignored ones, without the C library's own.
+  const auto signals = [&](std::string_view given) {
+    return shell(format("env {} quorvex run -- sed -nE 's/Sig(Blk|Ign):.*(.{{7}})/\\2/p' "
+                        "/proc/self/status 2>/dev/null",
+                        given))
+        .out;
+  };
+  EXPECT_EQ(signals(""), "0000000\n0000000\n");
+  EXPECT_EQ(signals("--block-signal=USR1 --ignore-signal=HUP,PIPE,CHLD"), "0000200\n0011001\n");
   EXPECT_EQ(shell("QUORVEX_KEY=old quorvex run -- env 2>/dev/null | grep QUORVEX_KEY").out,
             "QUORVEX_KEY=<concealed by quorvex>\n");
 }

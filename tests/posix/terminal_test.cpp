@@ -53,5 +53,17 @@ TEST_F(Terminal, TheChildOfRunSeesOneInterruptWhoeverWasSignalled) {
   }
 }
 
+TEST_F(Terminal, TheChildOfRunOutlivesAnIgnoredHangupAndCanStillBeStopped) {
+  // A script's background job also ignores interrupts.
+  const std::map<std::string, int> stoppedBy{{"HUP", SIGINT}, {"HUP INT", SIGTERM}};
+  for (const auto& [ignored, signal] : stoppedBy) {
+    start(format("trap '' {}; exec quorvex run -- sh -c 'echo ready; exec sleep 100'", ignored));
+    awaitOutput("ready");
+    kill(-pid, SIGHUP);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(finish().status, 128 + signal);
+  }
+}
+
 } // namespace
 } // namespace quorvex::test

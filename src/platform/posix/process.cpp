@@ -1,84 +1,19 @@
 #include "platform/process.h"
 
+#include "base/pattern.h"
 #include "platform/files.h"
 #include "platform/path.h"
-#include "platform/posix/child_streams.h"
+#include "platform/posix/spawn.h"
 #include "platform/system.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <thread>
 
 namespace quorvex {
 namespace {
-
-int reap(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
-
-Strings childEnvironment(const Process& process) {
-  Strings entries;
-  for (char** entry = environ; *entry; ++entry)
-    if (!process.variables.contains(std::string(cut(*entry, '=').before)))
-      entries.emplace_back(*entry);
-  for (const auto& [name, value] : process.variables)
-    entries.push_back(format("{}={}", name, value));
-  return entries;
-}
-
-Expected<std::vector<char*>> cStrings(Strings& strings) {
-  std::vector<char*> pointers;
-  for (std::string& string : strings) {
-    if (string.contains('\0'))
-      return fail(systemError("exec", EINVAL));
-    pointers.push_back(string.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// The child gets its three streams and nothing else of ours: no other descriptor, and no signal
-// blocked or ignored.
-Expected<pid_t> spawn(const Process& process, const ChildStreams& streams) {
-  const std::string program = TRY(findProgram(process.words.front()));
-  Strings words = process.words;
-  Strings environment = childEnvironment(process);
-  const std::vector<char*> argv = TRY(cStrings(words));
-  const std::vector<char*> envp = TRY(cStrings(environment));
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-    posix_spawn_file_actions_adddup2(&actions, streams.childEnd(stream), stream);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  if (!process.directory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, process.directory.c_str());
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  // sigfillset leaves out the C library's own signals, which posix_spawn would then ignore.
-  std::memset(&signals, 0xFF, sizeof signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0)
-    return fail(systemError("exec", error));
-  return pid;
-}
 
 // A signal does not say whether it was sent to one process or to its whole group, as a terminal's
 // Ctrl+C is. The witness is an idle member of our group, which such a signal ends. It is another
@@ -87,8 +22,12 @@ class GroupWitness {
 public:
   GroupWitness() {
     const Process idle{.words = {"/bin/cat"}, .input = ""};
+    // It ignores what we do, such as a hangup under nohup, and falls to the signals that cancel us.
+    Inheritance alike{.ignored = ourInheritance().ignored};
+    sigdelset(&alike.ignored, SIGINT);
+    sigdelset(&alike.ignored, SIGTERM);
     if (auto streams = ChildStreams::open(idle)) {
-      pid_ = spawn(idle, *streams).value_or(-1);
+      pid_ = spawn(idle, *streams, alike).value_or(-1);
       streams_ = std::move(*streams);
     }
   }
@@ -112,6 +51,17 @@ private:
   bool sawSignal_ = false;
 };
 
+// A script's background job is started with interrupts ignored. Unless the child has taken them up
+// again, it is asked to terminate instead.
+int interruptFor(pid_t child) {
+  // SIGINT is the second lowest bit of the mask.
+  static const Pattern ignoresInterrupts{R"(\nSigIgn:\s*\w*[2367abef]\n)"};
+  const bool deaf =
+      sigismember(&ourInheritance().ignored, SIGINT) == 1 &&
+      ignoresInterrupts.matches(readFile(format("/proc/{}/status", child)).value_or(""));
+  return deaf ? SIGTERM : SIGINT;
+}
+
 // Waits until the child has ended or the context is cancelled; then interrupts the child, if there
 // is a witness, and waits again. Tells whether the child has to be killed.
 bool outstays(const std::stop_token& ended, const Context& ctx, pid_t child, Duration grace,
@@ -123,7 +73,7 @@ bool outstays(const std::stop_token& ended, const Context& ctx, pid_t child, Dur
   waitUntilCancelled(Context(either.get_token()));
   if (witness && !ended.stop_requested()) {
     if (!witness->sawSignal() || getpgid(child) != getpgrp())
-      kill(child, SIGINT);
+      kill(child, interruptFor(child));
     static_cast<void>(sleepFor(Context(ended), grace));
   }
   return !ended.stop_requested();
@@ -144,7 +94,7 @@ Expected<int> runProcess(const Context& ctx, const Process& process) {
   if (process.onCancel == Process::OnCancel::interrupt)
     witness.emplace();
   ChildStreams streams = TRY(ChildStreams::open(process));
-  const pid_t child = TRY(spawn(process, streams));
+  const pid_t child = TRY(spawn(process, streams, ourInheritance()));
   streams.closeChildEnds();
 
   std::stop_source abandon;
