@@ -30,12 +30,15 @@ TEST_F(Lifecycle, SendsTheKeyOfTheChosenVariable) {
 }
 
 TEST_F(Lifecycle, RefusesAnUnusableKeyWithoutShowingIt) {
+  variables["LIVE"] = liveKey;
   variables["BAD"] = testKey + "\n";
-  const std::map<std::string, std::string> cases{{"--api-key-var=", "invalid-options"},
-                                                 {"--api-key-var UNSET", "api-key-missing"},
-                                                 {"--api-key-var BAD", "api-key-invalid"},
-                                                 {"--mode live", "api-key-mode-mismatch"},
-                                                 {"--credential-store file", "invalid-options"}};
+  const std::map<std::string, std::string> cases{
+      {"--api-key-var=", "invalid-options"},
+      {"--api-key-var UNSET", "api-key-missing"},
+      {"--api-key-var BAD", "api-key-invalid"},
+      {"--mode live", "api-key-mode-mismatch"},
+      {"--mode test --api-key-var LIVE", "api-key-mode-mismatch"},
+      {"--credential-store file", "invalid-options"}};
   for (const auto& [options, code] : cases) {
     const Outcome outcome = json("events list " + options);
     EXPECT_EQ(outcome.code(), code);
@@ -73,6 +76,31 @@ TEST_F(Lifecycle, ChangesNothingWithoutConfirmation) {
   EXPECT_EQ(confirmed.err,
             "Delete envelope e and its documents (cannot be undone)? (live mode) [y/N] ");
   EXPECT_EQ(confirmed.code(), "envelope_deleted");
+}
+
+TEST_F(Lifecycle, AsksBeforeEachChangeThatNeedsConsent) {
+  const std::string endpointId = "ep_0000000000000000000001";
+  const std::map<std::string, std::string> questions{
+      {"api-keys create", "Create a live API key"},
+      {"api-keys revoke " + keyId, "Revoke API key " + keyId + " (cannot be undone)"},
+      {"api-keys roll --mode live " + keyId,
+       "Roll API key " + keyId + " (its current value stops working at once)"},
+      {"api-keys end-overlap --mode live " + keyId,
+       "Stop the previous value of API key " + keyId + " now"},
+      {"envelopes cancel e --mode test", "Cancel envelope e (cannot be undone)"},
+      {"recipients resend r --mode live", "Resend the signing request to recipient r"},
+      {"recipients replace r --mode live --name N --email n@example.com", "Replace recipient r"},
+      {"webhooks rotate-secret --mode live " + endpointId,
+       "Rotate the signing secret of webhook endpoint " + endpointId}};
+  useKey("");
+  signIn();
+  type("n\n");
+  for (const auto& [line, question] : questions) {
+    const Outcome outcome = json(line);
+    EXPECT_THAT(outcome.err, StartsWith(question + "? ("));
+    EXPECT_EQ(outcome.code(), "confirmation-declined") << line;
+  }
+  EXPECT_THAT(service.requests(), IsEmpty());
 }
 
 TEST_F(Lifecycle, RetriesOnlyAGetThatIsRateLimited) {

@@ -36,6 +36,7 @@ protected:
 TEST_F(Running, InjectsBothValuesAndMasksThem) {
   EXPECT_EQ(run("run --no-masking", printBoth).out, testKey + "\nwhsec_1\n");
   EXPECT_EQ(run("run", printBoth).out, concealed + "\n" + concealed + "\n");
+  EXPECT_THAT(run("run --", {childProgram, "err", testKey}).err, HasSubstr("\n" + concealed));
   EXPECT_THAT(project.files(), ElementsAre(".env"));
 }
 

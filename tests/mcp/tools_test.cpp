@@ -266,5 +266,29 @@ TEST_F(Tools, PublishSchemasThatJoinTheDescriptionWithTheirOwnArguments) {
       EXPECT_FALSE(schema["properties"][required.string()].isNull()) << name;
 }
 
+TEST_F(Tools, TellAgentsWhichOfThemChangeThings) {
+  std::map<std::string, std::string> byHints;
+  const json::Value list = parsed(ask("tools/list"));
+  for (const json::Value& tool : list["tools"].elements()) {
+    Strings hints;
+    for (const char* hint : {"readOnly", "destructive", "idempotent", "openWorld"})
+      if (tool["annotations"][format("{}Hint", hint)].text() != "false")
+        hints.emplace_back(hint);
+    byHints[join(hints, " ")] += format("{} ", tool["name"].string());
+  }
+  const std::map<std::string, std::string> expected{
+      {"readOnly idempotent",
+       "whoami get_envelope inspect_upload list_envelopes list_events get_deliverables list_emails "
+       "get_email list_webhooks list_webhook_attempts search_documentation list_templates "
+       "get_template preview_template "},
+      {"", "mint_upload_url create_template duplicate_template "},
+      {"destructive", "cancel_envelope edit_template "},
+      {"destructive idempotent", "delete_envelope delete_webhook update_template delete_template "},
+      {"destructive openWorld",
+       "create_envelope resend_request replace_recipient create_ceremony create_webhook "},
+      {"destructive idempotent openWorld", "update_webhook "}};
+  EXPECT_EQ(byHints, expected);
+}
+
 } // namespace
 } // namespace quorvex::test
