@@ -1,10 +1,11 @@
 // Measures both programs beside their peers, against the stand-in service. scripts/bench runs it
-// in an empty directory, which is also its home.
+// in a directory of its own, which is also its home and holds a certificate that the system trusts.
 #include "account/cred_store.h"
 #include "base/encoding.h"
 #include "base/json_value.h"
 #include "net/http_client.h"
 #include "platform/files.h"
+#include "posix/tls_front.h"
 #include "subject.h"
 #include "support/stand_in.h"
 
@@ -79,12 +80,20 @@ void serveAccount(StandIn& service) {
 }
 
 void oneRequest(const StandIn& service) {
-  const std::string url = service.url() + "/v1/envelopes";
   const auto whole = [](const Strings& words) { return [words] { Subject{words}; }; };
+  const auto curl = [&](const std::string& base) {
+    return whole({"curl", "-fsH", "X-API-Key: " + key, base + "/v1/envelopes"});
+  };
   const auto ours = whole({program, "envelopes", "list", "--json"});
-  report("envelopes list --json, beside curl",
-         race(200, ours, whole({"curl", "-fsH", "X-API-Key: " + key, url})), 1.2);
-  report("envelopes list --json, beside gh api", race(100, ours, whole({"gh", "api", url})), 0.3);
+  report("envelopes list --json, beside curl", race(200, ours, curl(service.url())), 1.2);
+  report("envelopes list --json, beside gh api",
+         race(100, ours, whole({"gh", "api", service.url() + "/v1/envelopes"})), 0.3);
+
+  const test::TlsFront front(".", service.port());
+  const std::string secure = format("https://localhost:{}", front.port());
+  setenv("QUORVEX_API_BASE", secure.c_str(), 1);
+  report("envelopes list --json over HTTPS, beside curl", race(200, ours, curl(secure)), 0.75);
+  setenv("QUORVEX_API_BASE", service.url().c_str(), 1);
 }
 
 void serverStart(std::string_view name, const Strings& words) {

@@ -35,4 +35,9 @@ elseif(WIN32)
 else()
   # Start-up time is mostly the loading of shared libraries.
   add_link_options(-static-libstdc++ -static-libgcc)
+  # The programs hold live keys and parse what comes from the network. Fortifying needs the
+  # optimiser, and some compilers have a level of their own.
+  add_compile_options(-fstack-protector-strong
+                      "$<$<CONFIG:Release>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
+  add_link_options(-Wl,-z,relro,-z,now)
 endif()

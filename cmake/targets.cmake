@@ -20,7 +20,7 @@ function(quorvex_embed library function file)
   set(script "${PROJECT_SOURCE_DIR}/cmake/embed.cmake")
   add_custom_command(OUTPUT "${source}"
     COMMAND "${CMAKE_COMMAND}" "-DFUNCTION=${function}" "-DINPUT=${file}" "-DOUTPUT=${source}"
-            -P "${script}"
+            "-DAPI_BASE=${QUORVEX_API_BASE}" "-DMCP_URL=${QUORVEX_MCP_URL}" -P "${script}"
     DEPENDS "${file}" "${script}"
     VERBATIM)
   target_sources(quorvex_${library} PRIVATE "${source}")

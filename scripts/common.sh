@@ -18,9 +18,16 @@ install_packages() {
     apt-get install -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 }
 
+is_debian_12() {
+  grep -qx VERSION_CODENAME=bookworm /etc/os-release
+}
+
 install_build_packages() {
+  # Debian 12's default Boost is too old to have Boost.URL.
+  local boost=libboost-url-dev
+  ! is_debian_12 || boost=libboost-url1.81-dev
   install_packages g++ cmake ninja-build ccache pkg-config git ca-certificates \
-    libboost1.81-dev libcurl4-openssl-dev libfmt-dev libre2-dev libsecret-1-dev libssl-dev \
+    "$boost" libcurl4-openssl-dev libfmt-dev libre2-dev libsecret-1-dev libssl-dev \
     libutf8proc-dev libwslay-dev libyaml-dev zlib1g-dev \
     libgtest-dev libgmock-dev nlohmann-json3-dev
 }

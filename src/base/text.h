@@ -11,7 +11,11 @@
 
 namespace quorvex {
 
-using fmt::format;
+// An object, because a call of a function would also find std::format through its arguments.
+inline constexpr auto format = []<class... Args>(fmt::format_string<Args...> text, Args&&... args) {
+  return fmt::format(text, std::forward<Args>(args)...);
+};
+
 using Strings = std::vector<std::string>;
 
 constexpr bool isAsciiDigit(char c) {

@@ -3,7 +3,6 @@
 #include "base/text.h"
 
 #include <boost/url.hpp>
-#include <boost/url/src.hpp>
 
 #include <algorithm>
 
@@ -138,10 +137,9 @@ std::string Url::queryValue(std::string_view name) const {
 }
 
 bool isLoopback(std::string_view hostName) {
-  const urls::string_view name(hostName.data(), hostName.size());
-  if (const auto v4 = urls::parse_ipv4_address(name))
+  if (const auto v4 = urls::parse_ipv4_address(hostName))
     return v4->to_bytes()[0] == 127;
-  if (const auto v6 = urls::parse_ipv6_address(name))
+  if (const auto v6 = urls::parse_ipv6_address(hostName))
     return v6->is_loopback() || (v6->is_v4_mapped() && v6->to_bytes()[12] == 127);
   return hostName == "localhost";
 }

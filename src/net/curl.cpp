@@ -1,10 +1,16 @@
 #include "net/curl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace quorvex::curl {
 namespace {
+
+// The system's directory of roots is tried first: only the one root that is needed is read there,
+// while the bundle takes longer to parse than a request to run. But the directory may be missing,
+// or lack a root that was appended to the bundle, so once it has failed we keep to the bundle.
+std::atomic<bool> directoryFailed = false;
 
 template <class Handle>
 Handle* create(Handle* (*make)()) {
@@ -52,18 +58,34 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
   set(CURLOPT_TCP_KEEPALIVE, 1L);
   set(CURLOPT_TCP_KEEPIDLE, 15L);
   set(CURLOPT_TCP_KEEPINTVL, 5L);
-  // The system's bundle holds the same roots as its directory, and only a bundle is read once for
-  // all connections.
-  set(CURLOPT_CAPATH, nullptr);
-  set(CURLOPT_PROXY_CAPATH, nullptr);
   // Schannel would refuse a certificate whose issuer publishes no revocations, as a private
   // authority seldom does. One that is known to be revoked is still refused.
   set(CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
   set(CURLOPT_PROXY_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
-  if (!settings.certificateFile.empty()) {
-    set(CURLOPT_CAINFO, settings.certificateFile.c_str());
-    set(CURLOPT_PROXY_CAINFO, settings.certificateFile.c_str());
-  }
+  set(CURLOPT_PRIVATE, this);
+  const char* directory = info<char*>(CURLINFO_CAPATH);
+  trustsDirectory_ = directory && !directoryFailed && settings.certificateFile.empty();
+  if (trustsDirectory_)
+    trust(nullptr, directory);
+  else
+    trust(settings.certificateFile.empty() ? info<char*>(CURLINFO_CAINFO)
+                                           : settings.certificateFile.c_str(),
+          nullptr);
+}
+
+bool Easy::turnToBundle() {
+  if (!std::exchange(trustsDirectory_, false))
+    return false;
+  directoryFailed = true;
+  trust(info<char*>(CURLINFO_CAINFO), nullptr);
+  return true;
+}
+
+void Easy::trust(const char* file, const char* directory) {
+  set(CURLOPT_CAINFO, file);
+  set(CURLOPT_PROXY_CAINFO, file);
+  set(CURLOPT_CAPATH, directory);
+  set(CURLOPT_PROXY_CAPATH, directory);
 }
 
 Multi::Multi() : handle_(create(curl_multi_init), curl_multi_cleanup) {}
@@ -80,8 +102,17 @@ std::vector<Multi::Finished> Multi::perform() {
   int count = 0;
   curl_multi_perform(handle_.get(), &count);
   std::vector<Finished> finished;
-  while (const CURLMsg* message = curl_multi_info_read(handle_.get(), &count))
-    finished.push_back({message->easy_handle, message->data.result});
+  while (const CURLMsg* message = curl_multi_info_read(handle_.get(), &count)) {
+    Easy* easy = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &easy);
+    // Nothing has been sent to a peer whose certificate was refused, so the handle can start anew.
+    if (message->data.result == CURLE_PEER_FAILED_VERIFICATION && easy->turnToBundle()) {
+      remove(*easy);
+      add(*easy);
+    } else {
+      finished.push_back({message->easy_handle, message->data.result});
+    }
+  }
   return finished;
 }
 

@@ -15,6 +15,8 @@ namespace quorvex::curl {
 class Easy {
 public:
   Easy(const Url& url, const HttpSettings& settings);
+  Easy(const Easy&) = delete;
+  Easy& operator=(const Easy&) = delete;
 
   CURL* get() const { return handle_.get(); }
 
@@ -30,8 +32,14 @@ public:
     return value;
   }
 
+  // After a certificate was refused. False when another try would trust no more than this one.
+  bool turnToBundle();
+
 private:
+  void trust(const char* file, const char* directory);
+
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle_;
+  bool trustsDirectory_ = false;
 };
 
 // Drives any number of handles on the calling thread, and keeps their idle connections.

@@ -1,3 +1,4 @@
+#include "account/product.h"
 #include "support/cli_fixture.h"
 
 namespace quorvex::test {
@@ -6,7 +7,7 @@ namespace {
 using AgentSetup = Cli;
 
 TEST_F(AgentSetup, WritesEachAgentsOwnFormOnce) {
-  const std::string url = "https://mcp.quorvex.example/mcp";
+  const std::string url(defaultMcpUrl);
   const std::map<std::string, Json> entries{
       {".claude.json", {{"mcpServers", {{"quorvex", {{"type", "http"}, {"url", url}}}}}}},
       {".gemini/settings.json", {{"mcpServers", {{"quorvex", {{"httpUrl", url}}}}}}},
@@ -28,6 +29,7 @@ TEST_F(AgentSetup, WritesEachAgentsOwnFormOnce) {
 
 TEST_F(AgentSetup, ReportsEveryComponentAndGoesOnAfterAFailure) {
   project.write(".cursor/mcp.json", R"({"mcpServers":{"quorvex":"x"}})");
+  variables["QUORVEX_MCP_URL"] = "https://mcp.quorvex.example/mcp";
   const Outcome outcome = json("agent setup --skills --mcp --agent cursor --agent cursor");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(
@@ -42,6 +44,8 @@ TEST_F(AgentSetup, ReportsEveryComponentAndGoesOnAfterAFailure) {
       R"(new files with git status before you commit them."]})"
       "\n");
   EXPECT_THAT(*project.read(".agents/skills/quorvex/SKILL.md"), StartsWith("---\nname: quorvex\n"));
+  EXPECT_THAT(*project.read(".agents/skills/quorvex/SKILL.md"),
+              HasSubstr(format("`{}`", defaultMcpUrl)));
   EXPECT_EQ(
       run("agent setup --mcp --agent windsurf").err,
       "✖ Coding agents not set up\n  No component could be set up.\n"

@@ -1,5 +1,6 @@
 // The documentation that is built in.
 
+#include "account/product.h"
 #include "base/pattern.h"
 #include "mcp/docs/reference_pages.h"
 #include "mcp/harness.h"
@@ -51,6 +52,15 @@ TEST_F(Pages, EveryPageThatIsPointedToExists) {
   }
 }
 
+TEST_F(Pages, NameOnlyTheBuiltInAddresses) {
+  const std::string api = format("{}/v1", trimRight(defaultApiBase, "/"));
+  for (const std::string_view text : {mcp::builtInPages(), mcp::builtInDescription()}) {
+    EXPECT_THAT(text, HasSubstr(api));
+    EXPECT_THAT(replaceAll(replaceAll(text, api, ""), defaultMcpUrl, ""),
+                Not(HasSubstr("quorvex.example")));
+  }
+}
+
 TEST_F(Pages, AreReadWholeByName) {
   const json::Value page = lookUp("page", "/errors/slow_down/")["page"];
   EXPECT_EQ(page["title"].string(), "slow_down");
@@ -67,10 +77,13 @@ TEST_F(Pages, AnswerAnIntegratorsQuestions) {
       {"checkbox place", "places", "fixed position"},
       {"recipient types", "recipients", "`signer`"},
       {"sign-in-required", "errors/sign-in-required", "quorvex login"},
+      {"api-error", "errors/api-error", "no more specific code"},
+      {"not-found", "errors/not-found", "does not exist"},
       {"envelope statuses", "envelopes", "`in_progress`"},
       {"How do I cancel an envelope?", "api/cancelEnvelope",
        "POST /v1/envelopes/{envelope_id}/cancel"},
       {"upload a PDF", "documents", "20 MiB"},
+      {"upload a local PDF", "documents", "quorvex uploads create"},
       {"embed signing in an iframe", "ceremonies", "embed signing"},
       {"open the signing link in test mode", "emails", "`get_email`"},
       {"download the signed PDF", "deliverables", "fetch the `url`"},

@@ -37,7 +37,7 @@ TEST_F(Files, AnAgentsConfigurationKeepsItsLinkAndPermissions) {
   shell("echo {} >real; chmod 600 real; ln -s real .mcp.json; mkdir opencode.json");
   EXPECT_THAT(run("agent setup --mcp --agent claude-code --agent opencode").err,
               HasSubstr("opencode.json could not be updated: read: is a directory\n"));
-  EXPECT_EQ(shell("readlink .mcp.json; stat -c %a real; grep -c quorvex.example real").out,
+  EXPECT_EQ(shell("readlink .mcp.json; stat -c %a real; grep -c quorvex.: real").out,
             "real\n600\n1\n");
 }
 
