@@ -22,7 +22,8 @@ Expected<> writeConfig(const std::string& path, std::string_view content) {
   TRY(makeDirectories(parentPath(target), 0755));
   return replaceFile(target, content,
                      {.temporaryPrefix = format(".{}.quorvex-", baseName(target)),
-                      .permissions = existing ? existing->permissions : 0644});
+                      .permissions = existing ? existing->permissions : 0644,
+                      .keepAccessList = true});
 }
 
 } // namespace quorvex

@@ -9,7 +9,8 @@
 
 namespace quorvex {
 
-// Permission bits such as 0600; ignored where the platform has none.
+// Permission bits such as 0600. On Windows they decide only whether a file that `replaceFile` makes
+// is its owner's alone, or takes the access rules of its directory.
 using Permissions = unsigned;
 
 struct FileInfo {
@@ -44,7 +45,8 @@ inline Expected<std::string> readFile(const std::string& path) {
 struct Replacement {
   std::string temporaryPrefix; // of the name under which the content is written first
   Permissions permissions;
-  bool flush = false; // to stable storage, before the rename
+  bool keepAccessList = false; // on Windows, that of the old file holds over `permissions`
+  bool flush = false;          // to stable storage, before the rename
 };
 
 // Gives `path` the new content in one step, or leaves it as it was. No temporary file remains.

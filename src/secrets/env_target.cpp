@@ -106,7 +106,10 @@ std::expected<void, std::string> EnvTarget::write(const Strings& values) const {
   if (!isUnchanged(*this))
     return std::unexpected("env-changed");
   if (!replaceFile(abs, content(*this, values),
-                   {.temporaryPrefix = ".quorvex-env-", .permissions = perm, .flush = true}))
+                   {.temporaryPrefix = ".quorvex-env-",
+                    .permissions = perm,
+                    .keepAccessList = true,
+                    .flush = true}))
     return invalid;
   return {};
 }

@@ -57,27 +57,34 @@ Step<> checkResolvedParent(const std::string& directory, const std::string& abs)
   return checkNotReserved(format("{}/{}", *inside, baseName(abs)));
 }
 
-// Windows finds a file by other spellings too, such as ".ENV" or "PACKAG~1.JSO". Git would not.
-std::string withStoredName(const std::string& abs) {
-  if (!isKind(linkInfo(abs), FileInfo::Kind::regular))
-    return abs;
-  return joinPath(parentPath(abs), baseName(resolveLinks(abs).value_or(abs)));
+// Windows finds files and folders by other spellings too, such as "Config" or "PACKAG~1.JSO". Git
+// would not.
+std::string withStoredNames(const std::string& directory, std::string_view rel) {
+  std::string path = directory;
+  for (const std::string_view element : split(rel, '/')) {
+    // With "./", so that "a:b" stays a name and does not become a drive.
+    path = joinPath(path, format("./{}", element));
+    if (const auto info = linkInfo(path); info && info->kind != FileInfo::Kind::other)
+      path = joinPath(parentPath(path), baseName(resolveLinks(path).value_or(path)));
+  }
+  return path;
 }
 
 Step<EnvTarget> locate(const Exec& x, const std::string& directory) {
   const auto named = x.opts.find("env-path");
   if (named == "")
     return fail(usage("--env-path takes a file path."));
-  const std::string abs =
-      withStoredName(joinPath(directory, named ? *named : defaultEnvPath(directory)));
-  const auto rel = pathWithin(directory, abs);
-  if (!rel || *rel == ".")
+  const auto given =
+      pathWithin(directory, joinPath(directory, named ? *named : defaultEnvPath(directory)));
+  if (!given || *given == ".")
     return fail(envFailure(
         "invalid-env-path", "--env-path must name a file inside the current directory.",
         {"Run the command from your application's directory, and choose a file inside it."}));
-  TRY(checkNotReserved(*rel));
+  const std::string abs = withStoredNames(directory, *given);
+  const std::string rel = pathWithin(directory, abs).value_or(*given);
+  TRY(checkNotReserved(rel));
   TRY(checkResolvedParent(directory, abs));
-  return EnvTarget{.rel = *rel, .abs = abs};
+  return EnvTarget{.rel = rel, .abs = abs};
 }
 
 Step<> load(EnvTarget& target) {

@@ -43,6 +43,15 @@ TEST_F(Http, NeverSendsAnUnusableRequest) {
   EXPECT_THAT(service.requests(), IsEmpty());
 }
 
+TEST_F(Http, NoticesARefusalThatComesLate) {
+  for (const std::string& url :
+       {lateRefusingUrl(), replaceAll(refusingUrl(), "127.0.0.1", "localhost")}) {
+    const Context limited = Context().withTimeout(20s);
+    EXPECT_FALSE(client.send(limited, {.method = "POST", .url = url}));
+    EXPECT_TRUE(limited.check()) << url;
+  }
+}
+
 TEST_F(Http, IsNotHeldUpByAFloodOfHeaders) {
   // A fraction of a second's work, unless it is quadratic.
   const Context limited = Context().withTimeout(15s);

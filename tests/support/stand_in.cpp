@@ -298,6 +298,22 @@ std::string refusingUrl() {
   return "http://127.0.0.1:" + std::to_string(reserved.local_endpoint().port());
 }
 
+std::string lateRefusingUrl() {
+  static asio::io_context io;
+  tcp::acceptor full(io, tcp::v4());
+  full.bind(anyLoopbackPort);
+  full.listen(0);
+  const tcp::endpoint address = full.local_endpoint();
+  tcp::socket fillsTheBacklog(io);
+  fillsTheBacklog.connect(address);
+  static std::jthread closer;
+  closer = std::jthread([full = std::move(full), filler = std::move(fillsTheBacklog)]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    full.close();
+  });
+  return "http://127.0.0.1:" + std::to_string(address.port());
+}
+
 int silentPort() {
   static asio::io_context io;
   static const tcp::acceptor listening(io, anyLoopbackPort);

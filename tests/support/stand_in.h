@@ -103,6 +103,9 @@ private:
 
 // The address of a loopback port on which nothing listens.
 std::string refusingUrl();
+// The address of a loopback port that leaves a connection waiting for a second, and then refuses
+// it.
+std::string lateRefusingUrl();
 // A loopback port that takes connections and never says anything.
 int silentPort();
 

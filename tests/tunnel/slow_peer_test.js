@@ -91,6 +91,10 @@ async function main() {
     return { tunnel, exit };
   }
 
+  // Wine takes APPDATA from its prefix, where an earlier run has left its sign-in.
+  assert(programArguments.length === 0 || process.env.WINEPREFIX, "Wine needs a prefix of its own");
+  await quorvex("logout").exit;
+
   const slow = await interruptWhileBackedUp();
   await sleep(2000);
   const chunks = [];

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 #include "platform/path.h"
+#include "platform/windows/wide.h"
 #include "support/cli_fixture.h"
+
+#include <sddl.h>
 
 namespace quorvex::test {
 namespace {
@@ -51,6 +54,57 @@ TEST_F(WindowsEnvFile, IsNoReservedFileUnderAnySpelling) {
                            "Package.JSON", "package.json::$DATA", ".GitIgnore. ."})
     EXPECT_EQ(json("init", {"--env-path", path}).code(), "reserved-env-path") << path;
   EXPECT_EQ(json("init --env-path NUL").code(), "env-target-invalid");
+}
+
+TEST_F(WindowsEnvFile, GoesToGitUnderItsStoredSpelling) {
+  project.write("configuration/.env", "");
+  const std::wstring folder = toWide(project / "configuration");
+  const std::string shortName = baseName(toUtf8(filledBy([&](wchar_t* buffer, DWORD size) {
+    return GetShortPathNameW(folder.c_str(), buffer, size);
+  })));
+  // A Git that tracks this one file, and ignores nothing until there is a .gitignore.
+  changeEnv = [&](Env& env) {
+    env.run = [&](const Context&, const Process& git) -> Expected<int> {
+      if (git.words[1] == "ls-files")
+        return git.words.back() == "configuration/.env" ? 0 : 1;
+      return git.words[1] == "check-ignore" && !project.read(".gitignore") ? 1 : 0;
+    };
+  };
+  scriptTestKey();
+  for (const std::string& path : Strings{R"(Configuration\.ENV)", shortName + "/.env"})
+    EXPECT_EQ(json("init", {"--env-path", path}).code(), "env-tracked") << path;
+  EXPECT_EQ(json("init", {"--env-path", shortName + "/New.env"}).status, 0);
+  EXPECT_EQ(project.read(".gitignore"), "/configuration/New.env\n");
+}
+
+// In the words of the security descriptor definition language.
+std::string accessList(const std::string& path) {
+  std::vector<char> descriptor(65536);
+  DWORD size = 0;
+  EXPECT_TRUE(GetFileSecurityW(toWide(path).c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
+                               65536, &size));
+  wchar_t* text = nullptr;
+  ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
+                                                       DACL_SECURITY_INFORMATION, &text, nullptr);
+  return toUtf8(std::unique_ptr<wchar_t, decltype(&LocalFree)>(text, LocalFree).get());
+}
+
+TEST_F(WindowsEnvFile, IsItsOwnersAloneWhenNewAndKeepsItsAccessListLikeAnAgentsFile) {
+  scriptTestKey();
+  const std::string shared = accessList(project.write("shared.env", ""));
+  EXPECT_EQ(json("init --env-path shared.env").status, 0);
+  EXPECT_EQ(accessList(project / "shared.env"), shared);
+
+  EXPECT_EQ(json("init").status, 0);
+  const std::string ownerOnly = accessList(project / ".env");
+  EXPECT_THAT(ownerOnly, Not(HasSubstr(";WD)"))); // everyone
+  EXPECT_EQ(json("init --var OTHER").status, 0);
+  EXPECT_EQ(accessList(project / ".env"), ownerOnly);
+
+  EXPECT_TRUE(
+      replaceFile(project / ".mcp.json", "{}", {.temporaryPrefix = "new-", .permissions = 0600}));
+  EXPECT_EQ(json("agent setup --mcp --agent claude-code").code(), "agents_configured");
+  EXPECT_EQ(accessList(project / ".mcp.json"), ownerOnly);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-// Permission bits are ignored: a new file gets the access rules of its directory.
 #include "platform/files.h"
 
 #include "base/encoding.h"
 #include "platform/crypto.h"
 #include "platform/path.h"
-#include "platform/windows/handle.h"
+#include "platform/windows/access_list.h"
 #include "platform/windows/wide.h"
 
 namespace quorvex {
@@ -69,6 +68,15 @@ Expected<FileInfo> infoOf(const Handle& file) {
   return FileInfo{info.Directory ? FileInfo::Kind::directory : FileInfo::Kind::regular};
 }
 
+// The file has its access list from its first moment; without one, it takes its directory's.
+Expected<Handle> createFile(const std::wstring& path, const std::optional<AccessList>& list) {
+  auto sealed = list.transform(&AccessList::sealed);
+  SECURITY_ATTRIBUTES attributes =
+      sealed ? sealed->attributes() : SECURITY_ATTRIBUTES{.nLength = sizeof attributes};
+  return owned("open", CreateFileW(path.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 Expected<> writeAndClose(Handle file, std::string_view content, bool flush) {
   TRY(HandleStream(file.get()).write(content));
   if (flush && !FlushFileBuffers(file.get()))
@@ -123,10 +131,27 @@ Expected<std::string> readFile(const std::string& path, std::size_t limit, const
 Expected<> replaceFile(const std::string& path, std::string_view content, const Replacement& how) {
   const std::string temporary =
       joinPath(parentPath(path), how.temporaryPrefix + toHex(randomBytes(8)));
-  Handle file = TRY(openFile(temporary, GENERIC_WRITE, CREATE_NEW));
+  const std::wstring from = nativePath(temporary);
+  const std::wstring to = nativePath(path);
+  AccessList ownerOnly = TRY(AccessList::ownerOnly());
+  std::optional<AccessList> kept;
+  if (how.keepAccessList)
+    kept = TRY(AccessList::of(to));
+  const bool isPrivate = (how.permissions & 0077) == 0;
+
+  Handle file = TRY(createFile(from, !kept && isPrivate ? ownerOnly : kept));
   const ScopedFile unlessRenamed(temporary);
-  TRY(writeAndClose(std::move(file), content, how.flush));
-  return renameOver(nativePath(temporary), nativePath(path));
+  // As it was, so that it goes on inheriting. Where we may not do that, the entries are still
+  // right.
+  if (kept)
+    kept->applyTo(from);
+  auto outcome = writeAndClose(std::move(file), content, how.flush).and_then([&] {
+    return renameOver(from, to);
+  });
+  // The list that forbade the rename would forbid the removal too.
+  if (!outcome)
+    ownerOnly.applyTo(from);
+  return outcome;
 }
 
 Expected<> appendToFile(const std::string& path, std::string_view content,
