@@ -145,9 +145,9 @@ Expected<> replaceFile(const std::string& path, std::string_view content, const 
   // right.
   if (kept)
     kept->applyTo(from);
-  auto outcome = writeAndClose(std::move(file), content, how.flush).and_then([&] {
-    return renameOver(from, to);
-  });
+  Expected<> outcome = writeAndClose(std::move(file), content, how.flush);
+  if (outcome)
+    outcome = renameOver(from, to);
   // The list that forbade the rename would forbid the removal too.
   if (!outcome)
     ownerOnly.applyTo(from);
