@@ -14,6 +14,13 @@
 // A function of libsecret or of the GLib beneath it, with the type that its header declares.
 #define LOADED(function) reinterpret_cast<decltype(&(function))>(dlsym(library(), #function))
 
+#ifdef __SANITIZE_THREAD__
+// GLib is not built for ThreadSanitizer, which therefore cannot see how its threads keep in step.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libglib-2.0.so\nrace:libgio-2.0.so\nrace:libsecret-1.so\n";
+}
+#endif
+
 namespace quorvex {
 namespace {
 
