@@ -85,6 +85,16 @@ void Program::press(std::string_view keys) {
   EXPECT_TRUE(DescriptorStream(output_.get()).write(keys));
 }
 
+void Program::signalProgram(int number) {
+  ASSERT_GT(pid, 0) << "no program runs";
+  kill(pid, number);
+}
+
+void Program::signalGroup(int number) {
+  ASSERT_GT(pid, 0) << "no program runs";
+  kill(-pid, number);
+}
+
 Outcome Program::finish() {
   while (readSome()) {}
   int status = 0;

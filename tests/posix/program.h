@@ -30,6 +30,11 @@ protected:
     return finish();
   }
 
+  // Signal the program, or its process group. They do nothing when it did not start, where a
+  // plain kill() of `pid` would signal every process that we may.
+  void signalProgram(int number);
+  void signalGroup(int number);
+
   pid_t pid = -1;
 
 private:

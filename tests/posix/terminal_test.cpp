@@ -34,7 +34,7 @@ TEST_F(Terminal, ASignalEndsARequest) {
   service.on("GET /v1/events", neverAnswered);
   start("exec quorvex events list --json");
   service.await("GET /v1/events");
-  kill(pid, SIGTERM);
+  signalProgram(SIGTERM);
   EXPECT_EQ(finish().message(), "The command was stopped.");
 }
 
@@ -43,8 +43,8 @@ TEST_F(Terminal, TheChildOfRunSeesOneInterruptWhoeverWasSignalled) {
   project.write("count", "n=0; trap 'n=$((n+1))' INT; echo ready\n"
                          "while [ $n = 0 ]; do sleep 0.05; done; sleep 0.3; sleep 0.1; exit $n");
   const std::vector<std::function<void()>> interrupts{
-      [&] { press(ctrlC); }, [&] { kill(-pid, SIGINT); }, [&] { kill(pid, SIGINT); },
-      [&] { kill(pid, SIGTERM); }};
+      [&] { press(ctrlC); }, [&] { signalGroup(SIGINT); }, [&] { signalProgram(SIGINT); },
+      [&] { signalProgram(SIGTERM); }};
   for (const auto& interrupt : interrupts) {
     start("exec quorvex run -- sh count", Attach::terminal);
     awaitOutput("ready");
@@ -59,8 +59,8 @@ TEST_F(Terminal, TheChildOfRunOutlivesAnIgnoredHangupAndCanStillBeStopped) {
   for (const auto& [ignored, signal] : stoppedBy) {
     start(format("trap '' {}; exec quorvex run -- sh -c 'echo ready; exec sleep 100'", ignored));
     awaitOutput("ready");
-    kill(-pid, SIGHUP);
-    kill(pid, SIGTERM);
+    signalGroup(SIGHUP);
+    signalProgram(SIGTERM);
     EXPECT_EQ(finish().status, 128 + signal);
   }
 }
