@@ -1,6 +1,8 @@
 #include "net/http_client.h"
 #include "support/fixtures.h"
 
+#include <boost/asio/ip/tcp.hpp>
+
 namespace quorvex::test {
 namespace {
 
@@ -50,6 +52,22 @@ TEST_F(Http, NoticesARefusalThatComesLate) {
     EXPECT_FALSE(client.send(limited, {.method = "POST", .url = url}));
     EXPECT_TRUE(limited.check()) << url;
   }
+}
+
+// Every test talks to the stand-in, so clients that give up early must not end its accepting.
+TEST_F(Http, TheStandInGoesOnAcceptingAfterConnectionsResetBeforeItTookThem) {
+  namespace asio = boost::asio;
+  asio::io_context io;
+  const asio::ip::tcp::endpoint address(asio::ip::address_v4::loopback(),
+                                        static_cast<unsigned short>(service.port()));
+  std::vector<asio::ip::tcp::socket> resets;
+  for (int i = 0; i < 50; ++i)
+    resets.emplace_back(io).connect(address);
+  for (asio::ip::tcp::socket& reset : resets) {
+    reset.set_option(asio::socket_base::linger(true, 0));
+    reset.close(); // where a destructor would turn the linger off
+  }
+  EXPECT_TRUE(send("GET", "/", {}, Context().withTimeout(20s)));
 }
 
 TEST_F(Http, IsNotHeldUpByAFloodOfHeaders) {

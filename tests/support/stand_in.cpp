@@ -3,6 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -182,10 +183,15 @@ struct StandIn::Server {
   int port = acceptor.local_endpoint().port();
   std::jthread thread;
 
+  // A failed accept concerns only the connection it would have taken. Under Wine one fails that
+  // the client reset while it waited to be taken, where Windows would quietly take the next one.
   Task accept() {
-    for (int connection = 1;; ++connection) {
-      tcp::socket socket = co_await acceptor.async_accept(use_awaitable);
-      asio::co_spawn(io, converse(std::move(socket), connection), asio::detached);
+    for (int connection = 1;;) {
+      boost::system::error_code failed;
+      tcp::socket socket =
+          co_await acceptor.async_accept(asio::redirect_error(use_awaitable, failed));
+      if (!failed)
+        asio::co_spawn(io, converse(std::move(socket), connection++), asio::detached);
     }
   }
 
