@@ -9,7 +9,7 @@ namespace {
 
 // The system's directory of roots is tried first: only the one root that is needed is read there,
 // while the bundle takes longer to parse than a request to run. But the directory may be missing,
-// or lack a root that was appended to the bundle, so once it has failed we keep to the bundle.
+// or lack a root that was appended to the bundle, so once it has failed we add the bundle.
 std::atomic<bool> directoryFailed = false;
 
 template <class Handle>
@@ -64,20 +64,27 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
   set(CURLOPT_PROXY_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
   set(CURLOPT_PRIVATE, this);
   const char* directory = info<char*>(CURLINFO_CAPATH);
-  trustsDirectory_ = directory && !directoryFailed && settings.certificateFile.empty();
-  if (trustsDirectory_)
+  if (!settings.certificateFile.empty())
+    trust(settings.certificateFile.c_str(), nullptr);
+  else if (directory && !directoryFailed) {
     trust(nullptr, directory);
-  else
-    trust(settings.certificateFile.empty() ? info<char*>(CURLINFO_CAINFO)
-                                           : settings.certificateFile.c_str(),
-          nullptr);
+    trustsDirectoryAlone_ = true;
+  } else
+    trust(info<char*>(CURLINFO_CAINFO), directory);
+}
+
+// The code of the failure does not tell: through an HTTPS proxy, libcurl 7.88 reports the peer's
+// refusal as a failed handshake. What stays unverified then, as a certificate refused, is not 0.
+bool Easy::certificateRefused() const {
+  return info<long>(CURLINFO_SSL_VERIFYRESULT) != 0 ||
+         info<long>(CURLINFO_PROXY_SSL_VERIFYRESULT) != 0;
 }
 
 bool Easy::turnToBundle() {
-  if (!std::exchange(trustsDirectory_, false))
+  if (!std::exchange(trustsDirectoryAlone_, false))
     return false;
   directoryFailed = true;
-  trust(info<char*>(CURLINFO_CAINFO), nullptr);
+  trust(info<char*>(CURLINFO_CAINFO), info<char*>(CURLINFO_CAPATH));
   return true;
 }
 
@@ -106,7 +113,7 @@ std::vector<Multi::Finished> Multi::perform() {
     Easy* easy = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &easy);
     // Nothing has been sent to a peer whose certificate was refused, so the handle can start anew.
-    if (message->data.result == CURLE_PEER_FAILED_VERIFICATION && easy->turnToBundle()) {
+    if (message->data.result != CURLE_OK && easy->certificateRefused() && easy->turnToBundle()) {
       remove(*easy);
       add(*easy);
     } else {

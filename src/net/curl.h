@@ -32,6 +32,8 @@ public:
     return value;
   }
 
+  // Whether the peer's or the proxy's certificate failed or missed its verification.
+  bool certificateRefused() const;
   // After a certificate was refused. False when another try would trust no more than this one.
   bool turnToBundle();
 
@@ -39,7 +41,7 @@ private:
   void trust(const char* file, const char* directory);
 
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle_;
-  bool trustsDirectory_ = false;
+  bool trustsDirectoryAlone_ = false;
 };
 
 // Drives any number of handles on the calling thread, and keeps their idle connections.

@@ -6,11 +6,19 @@
 
 namespace quorvex::test {
 
-// Passes on to a plain server, optionally as a proxy that tunnels every CONNECT there.
+// Passes on to a plain server, or tunnels there as a proxy.
 class TlsFront {
 public:
+  enum class Role {
+    server,
+    // Takes a CONNECT in the clear, and then serves TLS itself, as an inspecting proxy does.
+    behindProxy,
+    // An HTTPS proxy: takes a CONNECT over TLS, and passes the bytes after it on unread.
+    proxy,
+  };
+
   // The directory holds cert.pem and key.pem.
-  TlsFront(const std::string& directory, int serverPort, bool proxy = false);
+  TlsFront(const std::string& directory, int serverPort, Role role = Role::server);
   ~TlsFront();
 
   int port() const;

@@ -6,21 +6,23 @@
 namespace quorvex::test {
 namespace {
 
-// Makes cert.pem, which is its own authority, and key.pem.
+// Makes an authority, root.pem, and what it issued for the names: cert.pem with key.pem. A
+// certificate that is its own authority would be refused by libcurl in another way.
 void certify(const TempDir& dir) {
-  EXPECT_EQ(
-      runProcess({}, {.words = words("openssl req -x509 -newkey ed25519 -nodes -subj /CN=test "
-                                     "-keyout key.pem -out cert.pem -addext "
-                                     "subjectAltName=DNS:localhost,DNS:api.quorvex.example"),
-                      .directory = dir.path()}),
-      0);
+  const std::string script = R"(
+    openssl req -x509 -newkey ed25519 -nodes -subj /CN=root -keyout root-key.pem -out root.pem
+    openssl req -newkey ed25519 -nodes -subj /CN=test -keyout key.pem -out cert.csr \
+      -addext subjectAltName=DNS:localhost,DNS:api.quorvex.example
+    openssl x509 -req -in cert.csr -CA root.pem -CAkey root-key.pem -copy_extensions copy \
+      -out cert.pem)";
+  EXPECT_EQ(runProcess({}, {.words = {"sh", "-ec", script}, .directory = dir.path()}), 0);
 }
 
 class Tls : public Listen {
 protected:
   Tls() {
     certify(home);
-    variables["SSL_CERT_FILE"] = home / "cert.pem";
+    variables["SSL_CERT_FILE"] = home / "root.pem";
   }
 };
 
@@ -40,7 +42,7 @@ TEST_F(Tls, VerifiesTheCertificateAndTheHostName) {
 }
 
 TEST_F(Tls, CarriesTheTunnelThroughAProxy) {
-  const TlsFront proxy(home.path(), service.port(), true);
+  const TlsFront proxy(home.path(), service.port(), TlsFront::Role::behindProxy);
   variables["https_proxy"] = format("http://127.0.0.1:{}", proxy.port());
   service.on("POST /control/v1/cli/tokens",
              ok(R"({"token":"t","account_id":"a","api_base":"https://api.quorvex.example"})"));
@@ -59,27 +61,47 @@ using SystemRoots = Program;
 TEST_F(SystemRoots, AreTakenFromTheDirectoryOrElseFromTheBundle) {
   if (shell("unshare -rm mount -t tmpfs none /etc/ssl/certs").status != 0)
     GTEST_SKIP() << "this system allows no private mounts";
+  const TempDir proxyRoots;
   certify(home);
   certify(project); // a stranger
+  certify(proxyRoots);
   const TlsFront front(home.path(), service.port());
+  const TlsFront proxy(proxyRoots.path(), front.port(), TlsFront::Role::proxy);
   service.on("POST /v1/envelopes/e/cancel", ok());
   useKey();
-  const std::string inDirectory = "cp ~/cert.pem $roots/own.pem; openssl rehash $roots;";
-  const std::string inBundle = "cat ~/cert.pem >>$roots/ca-certificates.crt;";
+  const auto inDirectory = [](const std::string& root) {
+    return format("cp {} $roots/own.pem; openssl rehash $roots;", root);
+  };
+  const auto inBundle = [](const std::string& root) {
+    return format("cat {} >>$roots/ca-certificates.crt;", root);
+  };
+  const std::string ours = home / "root.pem";
+  const std::string proxys = proxyRoots / "root.pem";
+  const std::string proxied = format("export HTTPS_PROXY=https://localhost:{};", proxy.port());
   const struct {
     std::string setUp, host;
     bool trusted;
-  } cases[] = {{inDirectory, "localhost", true},
-               {inBundle, "localhost", true},
-               {"", "localhost", false},
-               {inDirectory + inBundle, "127.0.0.1", false},
-               {inDirectory + inBundle + "export SSL_CERT_FILE=cert.pem;", "localhost", false}};
+  } cases[] = {
+      {inDirectory(ours), "localhost", true},
+      {inBundle(ours), "localhost", true},
+      {"", "localhost", false},
+      {inDirectory(ours) + inBundle(ours), "127.0.0.1", false},
+      {inDirectory(ours) + inBundle(ours) + "export SSL_CERT_FILE=root.pem;", "localhost", false},
+      // Through the proxy, whose authority is another.
+      {proxied + inDirectory(proxys) + inBundle(proxys) + inBundle(ours), "api.quorvex.example",
+       true},
+      {proxied + inBundle(proxys) + inDirectory(ours), "api.quorvex.example", true},
+      {proxied + inBundle(ours), "api.quorvex.example", false},
+      {proxied + inBundle(ours + " " + proxys) + "export SSL_CERT_FILE=root.pem;",
+       "api.quorvex.example", false},
+  };
   for (const auto& [setUp, host, trusted] : cases) {
-    variables["QUORVEX_API_BASE"] = format("https://{}:{}", host, front.port());
+    variables["QUORVEX_API_BASE"] =
+        format("https://{}:{}", host, host.starts_with("api.") ? 443 : front.port());
     const std::size_t before = service.requests().size();
     const Outcome outcome = shell(format(R"(unshare -rm sh -c '
       roots=/etc/ssl/certs; mount -t tmpfs none $roots
-      {} cat cert.pem >>$roots/ca-certificates.crt
+      {} cat root.pem >>$roots/ca-certificates.crt
       quorvex envelopes cancel e --yes')",
                                          setUp));
     EXPECT_EQ(outcome.status == 0, trusted) << setUp << outcome.out;
