@@ -90,6 +90,8 @@ TEST_F(Lifecycle, AsksBeforeEachChangeThatNeedsConsent) {
       {"envelopes cancel e --mode test", "Cancel envelope e (cannot be undone)"},
       {"recipients resend r --mode live", "Resend the signing request to recipient r"},
       {"recipients replace r --mode live --name N --email n@example.com", "Replace recipient r"},
+      {"recipients ceremony r --mode live --body ceremony.json",
+       "Create a new ceremony for recipient r (revokes the active one)"},
       {"webhooks rotate-secret --mode live " + endpointId,
        "Rotate the signing secret of webhook endpoint " + endpointId}};
   useKey("");

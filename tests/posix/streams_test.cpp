@@ -2,6 +2,9 @@
 #include "posix/program.h"
 #include "support/listen_fixture.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace quorvex::test {
 namespace {
 
@@ -37,6 +40,17 @@ TEST_F(Streams, AChildGetsWhatOurCallerGaveUsAndNothingOfOurs) {
   EXPECT_EQ(signals("--block-signal=USR1 --ignore-signal=HUP,PIPE,CHLD"), "0000200\n0011001\n");
   EXPECT_EQ(shell("QUORVEX_KEY=old quorvex run -- env 2>/dev/null | grep QUORVEX_KEY").out,
             "QUORVEX_KEY=<concealed by quorvex>\n");
+}
+
+// libcurl leaves its sockets inheritable, and one may lie above every descriptor that we keep.
+TEST(Spawn, GivesAChildNoDescriptorThatWeOpened) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 16)) - 1;
+  const Descriptor ours(dup2(STDERR_FILENO, highest)); // inheritable
+  StringWriter listing;
+  ASSERT_EQ(runProcess({}, {.words = {"ls", "/proc/self/fd"}, .output = &listing}), 0);
+  EXPECT_THAT(split(listing.text(), '\n'), Not(Contains(std::to_string(ours.get()))));
 }
 
 TEST_F(Streams, AProgramIsNeverTakenFromTheCurrentDirectoryUnasked) {
