@@ -3,6 +3,8 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <set>
+
 namespace quorvex::test {
 namespace {
 
@@ -85,6 +87,19 @@ TEST_F(Http, WritesAChangeOnceWhenItsConnectionDies) {
   EXPECT_TRUE(send("POST", "/b").error().sent);
   ASSERT_THAT(service.lines(), ElementsAre("GET /a", "GET /a", "POST /b"));
   EXPECT_EQ(service.requests()[1].connection, 1);
+}
+
+TEST_F(Http, SendsAChangeOnAConnectionOfItsOwn) {
+  // As a server does that closes a kept-alive connection just as a request comes on it.
+  std::set<int> used;
+  const auto onlyOnANewConnection = [&](const Request& request) {
+    return used.insert(request.connection).second ? ok() : dropped;
+  };
+  service.on("GET /a", onlyOnANewConnection);
+  service.on("POST /b", onlyOnANewConnection);
+  ASSERT_TRUE(send("GET", "/a"));
+  EXPECT_TRUE(send("POST", "/b"));
+  EXPECT_THAT(service.lines(), ElementsAre("GET /a", "POST /b"));
 }
 
 TEST_F(Http, FollowsOnlyAGetWithinItsOrigin) {

@@ -77,4 +77,75 @@ int TlsFront::port() const {
   return relay_->port;
 }
 
+struct StreamRefuser::Server {
+  asio::ssl::context tls{asio::ssl::context::tls_server};
+  asio::io_context io;
+  tcp::acceptor acceptor{io, {asio::ip::address_v4::loopback(), 0}};
+  std::atomic<int> requests = 0;
+  std::jthread thread;
+
+  asio::awaitable<void> accept() {
+    while (true) {
+      auto client = std::make_shared<asio::ssl::stream<tcp::socket>>(
+          co_await acceptor.async_accept(use_awaitable), tls);
+      asio::co_spawn(io, refuse(client), asio::detached);
+    }
+  }
+
+  // Only the frames' heads are read: no header block needs to be understood to refuse it.
+  asio::awaitable<void> refuse(std::shared_ptr<asio::ssl::stream<tcp::socket>> client) {
+    enum : unsigned char { headers = 1, resetStream = 3, settings = 4, ack = 1, refused = 7 };
+    co_await client->async_handshake(asio::ssl::stream_base::server, use_awaitable);
+    const std::array<unsigned char, 9> ourSettings{0, 0, 0, settings};
+    co_await asio::async_write(*client, asio::buffer(ourSettings), use_awaitable);
+    std::array<char, 24> preface{};
+    co_await asio::async_read(*client, asio::buffer(preface), use_awaitable);
+    for (std::vector<unsigned char> payload;;) {
+      std::array<unsigned char, 9> head{};
+      co_await asio::async_read(*client, asio::buffer(head), use_awaitable);
+      payload.resize(head[0] << 16 | head[1] << 8 | head[2]);
+      co_await asio::async_read(*client, asio::buffer(payload), use_awaitable);
+      if (head[3] == settings && (head[4] & ack) == 0) {
+        const std::array<unsigned char, 9> settingsAck{0, 0, 0, settings, ack};
+        co_await asio::async_write(*client, asio::buffer(settingsAck), use_awaitable);
+      } else if (head[3] == headers) {
+        ++requests;
+        const std::array<unsigned char, 13> reset{
+            0, 0, 4, resetStream, 0, head[5], head[6], head[7], head[8], 0, 0, 0, refused};
+        co_await asio::async_write(*client, asio::buffer(reset), use_awaitable);
+      }
+    }
+  }
+};
+
+StreamRefuser::StreamRefuser(const std::string& directory) : server_(std::make_unique<Server>()) {
+  server_->tls.use_certificate_chain_file(directory + "/cert.pem");
+  server_->tls.use_private_key_file(directory + "/key.pem", asio::ssl::context::pem);
+  SSL_CTX_set_alpn_select_cb(
+      server_->tls.native_handle(),
+      [](SSL*, const unsigned char** chosen, unsigned char* size, const unsigned char* offered,
+         unsigned int offeredSize, void*) {
+        static const unsigned char h2[] = "\x02h2";
+        return SSL_select_next_proto(const_cast<unsigned char**>(chosen), size, h2, 3, offered,
+                                     offeredSize) == OPENSSL_NPN_NEGOTIATED
+                   ? SSL_TLSEXT_ERR_OK
+                   : SSL_TLSEXT_ERR_ALERT_FATAL;
+      },
+      nullptr);
+  asio::co_spawn(server_->io, server_->accept(), asio::detached);
+  server_->thread = std::jthread([this] { server_->io.run(); });
+}
+
+StreamRefuser::~StreamRefuser() {
+  server_->io.stop();
+}
+
+int StreamRefuser::port() const {
+  return server_->acceptor.local_endpoint().port();
+}
+
+int StreamRefuser::requests() const {
+  return server_->requests;
+}
+
 } // namespace quorvex::test

@@ -1,6 +1,7 @@
 // TLS in front of the stand-in service, for the tests and the benchmark.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,21 @@ public:
 private:
   struct Relay;
   std::unique_ptr<Relay> relay_;
+};
+
+// An HTTP/2 server that refuses every stream, as one does that is going away.
+class StreamRefuser {
+public:
+  explicit StreamRefuser(const std::string& directory);
+  ~StreamRefuser();
+
+  int port() const;
+  // The requests that reached it, each on a stream that it refused.
+  int requests() const;
+
+private:
+  struct Server;
+  std::unique_ptr<Server> server_;
 };
 
 } // namespace quorvex::test

@@ -1,4 +1,5 @@
 // Needs OpenSSL for the server's side.
+#include "net/http_client.h"
 #include "posix/program.h"
 #include "posix/tls_front.h"
 #include "support/listen_fixture.h"
@@ -39,6 +40,15 @@ TEST_F(Tls, VerifiesTheCertificateAndTheHostName) {
   variables.erase("SSL_CERT_FILE");
   EXPECT_EQ(listAt("localhost"), "cli-network-error");
   EXPECT_THAT(service.requests(), SizeIs(1));
+}
+
+// libcurl repeats a request whose stream was refused, also on a new connection.
+TEST_F(Tls, WritesAChangeOnceWhenItsStreamIsRefused) {
+  const StreamRefuser refuser(home.path());
+  HttpClient client(HttpSettings::fromEnvironment(variables.lookup(), std::nullopt));
+  const std::string url = format("https://localhost:{}/v1/envelopes", refuser.port());
+  EXPECT_TRUE(client.send({}, {.method = "POST", .url = url}).error().sent);
+  EXPECT_EQ(refuser.requests(), 1);
 }
 
 TEST_F(Tls, CarriesTheTunnelThroughAProxy) {
