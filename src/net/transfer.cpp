@@ -25,8 +25,8 @@ Transfer::Transfer(curl::Multi& multi, const Url& url, HttpRequest request,
     easy_.set(CURLOPT_POSTFIELDSIZE_LARGE,
               static_cast<curl_off_t>(request_.body ? request_.body->size() : 0));
   }
-  // libcurl repeats a request when a kept-alive connection dies under it, and never repeats one on
-  // a new connection. So a change gets a connection of its own, which also cannot be stale.
+  // libcurl repeats a request when a kept-alive connection dies under it. So a change gets a
+  // connection of its own, which cannot be stale.
   if (request_.method != "GET") {
     easy_.set(CURLOPT_FRESH_CONNECT, 1L);
     easy_.set(CURLOPT_FORBID_REUSE, 1L);
@@ -93,7 +93,8 @@ bool Transfer::keep(std::string_view decoded) {
   return !cutAtLimit_;
 }
 
-// Called just before the request is written, so a second call is libcurl about to repeat it.
+// Called just before the request is written, so a second call is libcurl about to repeat it: as it
+// does on a new connection too, when an HTTP/2 server refuses the stream.
 int Transfer::onConnected(void* self, char*, char*, int, int) {
   auto& transfer = *static_cast<Transfer*>(self);
   const bool repeats = std::exchange(transfer.connected_, true);
