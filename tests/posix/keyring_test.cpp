@@ -30,6 +30,18 @@ protected:
           attach);
     return finish().out;
   }
+
+  // The keyring is locked while the sign-in waits for its approval.
+  void lockWhileSigningIn() {
+    service.on("POST /control/v1/device/code",
+               ok(R"({"device_code":"d","user_code":"u","verification_uri":"https://h",)"
+                  R"("expires_in":60})"));
+    service.on("POST /control/v1/device/token", [&](const Request&) {
+      project.write("waiting", "");
+      return project.read("locked") ? ok(R"({"refresh_token":"r","account_id":"a"})")
+                                    : problem(400, "authorization_pending");
+    });
+  }
 };
 
 TEST_F(SecretService, HoldsTheSignInUntilLogoutAndIsUnusableWhenLocked) {
@@ -49,15 +61,7 @@ quorvex-toolserver: set QUORVEX_KEY to a test API key, or run quorvex login
 }
 
 TEST_F(SecretService, PromptsAtATerminalUntilCtrlCAndThenRevokesWhatItCouldNotSave) {
-  // The keyring is locked while the sign-in waits for its approval.
-  service.on(
-      "POST /control/v1/device/code",
-      ok(R"({"device_code":"d","user_code":"u","verification_uri":"https://h","expires_in":60})"));
-  service.on("POST /control/v1/device/token", [&](const Request&) {
-    project.write("waiting", "");
-    return project.read("locked") ? ok(R"({"refresh_token":"r","account_id":"a"})")
-                                  : problem(400, "authorization_pending");
-  });
+  lockWhileSigningIn();
   EXPECT_THAT(onDesktop(R"(
     (
       until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
@@ -66,6 +70,23 @@ TEST_F(SecretService, PromptsAtATerminalUntilCtrlCAndThenRevokesWhatItCouldNotSa
     timeout --foreground -s KILL 25 sh -c 'echo $$ >pid; exec quorvex login --credential-store keychain' 2>&1)",
                         Attach::terminal),
               HasSubstr("The OS keychain can't be used."));
+  EXPECT_THAT(service.requests("POST /control/v1/cli/revoke"), SizeIs(1));
+}
+
+TEST_F(SecretService, PromptsForHalfAMinuteAtMost) {
+  lockWhileSigningIn();
+  const std::string out = onDesktop(R"sh(
+    (
+      until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
+      until prompted; do sleep 0.1; done; date +%s >shown
+    ) &
+    timeout --foreground -s KILL 75 quorvex login --credential-store keychain 2>&1
+    echo "after $(( $(date +%s) - $(cat shown) ))")sh",
+                                    Attach::terminal);
+  ASSERT_THAT(out, HasSubstr("The OS keychain can't be used."));
+  const int waited = std::stoi(out.substr(out.rfind("after ") + 6));
+  EXPECT_GE(waited, 25);
+  EXPECT_LE(waited, 60);
   EXPECT_THAT(service.requests("POST /control/v1/cli/revoke"), SizeIs(1));
 }
 
