@@ -103,7 +103,7 @@ struct StreamRefuser::Server {
     for (std::vector<unsigned char> payload;;) {
       std::array<unsigned char, 9> head{};
       co_await asio::async_read(*client, asio::buffer(head), use_awaitable);
-      payload.resize(head[0] << 16 | head[1] << 8 | head[2]);
+      payload.resize(std::size_t{head[0]} << 16 | std::size_t{head[1]} << 8 | head[2]);
       co_await asio::async_read(*client, asio::buffer(payload), use_awaitable);
       if (head[3] == settings && (head[4] & ack) == 0) {
         const std::array<unsigned char, 9> settingsAck{0, 0, 0, settings, ack};
