@@ -29,14 +29,24 @@ struct TlsFront::Relay {
 
   asio::awaitable<void> relay(tcp::socket socket) {
     socket.set_option(tcp::no_delay(true));
-    if (role == Role::behindProxy)
+    const auto server = std::make_shared<tcp::socket>(io);
+    server->connect(target);
+    if (role == Role::httpProxy) {
+      co_await takeConnect(socket);
+      pass(std::make_shared<tcp::socket>(std::move(socket)), server);
+      co_return;
+    }
+    if (role == Role::interceptingProxy)
       co_await takeConnect(socket);
     const auto client = std::make_shared<asio::ssl::stream<tcp::socket>>(std::move(socket), tls);
     co_await client->async_handshake(asio::ssl::stream_base::server, use_awaitable);
-    if (role == Role::proxy)
+    if (role == Role::httpsProxy)
       co_await takeConnect(*client);
-    const auto server = std::make_shared<tcp::socket>(io);
-    server->connect(target);
+    pass(client, server);
+  }
+
+  template <class Client>
+  void pass(std::shared_ptr<Client> client, std::shared_ptr<tcp::socket> server) {
     asio::co_spawn(io, copy(client, server), asio::detached);
     asio::co_spawn(io, copy(server, client), asio::detached);
   }

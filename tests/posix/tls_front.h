@@ -12,10 +12,12 @@ class TlsFront {
 public:
   enum class Role {
     server,
+    // Takes a CONNECT in the clear, and passes the bytes after it on unread.
+    httpProxy,
+    // Takes a CONNECT over TLS, and passes the bytes after it on unread.
+    httpsProxy,
     // Takes a CONNECT in the clear, and then serves TLS itself, as an inspecting proxy does.
-    behindProxy,
-    // An HTTPS proxy: takes a CONNECT over TLS, and passes the bytes after it on unread.
-    proxy,
+    interceptingProxy,
   };
 
   // The directory holds cert.pem and key.pem.

@@ -52,7 +52,7 @@ TEST_F(Tls, WritesAChangeOnceWhenItsStreamIsRefused) {
 }
 
 TEST_F(Tls, CarriesTheTunnelThroughAProxy) {
-  const TlsFront proxy(home.path(), service.port(), TlsFront::Role::behindProxy);
+  const TlsFront proxy(home.path(), service.port(), TlsFront::Role::interceptingProxy);
   variables["https_proxy"] = format("http://127.0.0.1:{}", proxy.port());
   service.on("POST /control/v1/cli/tokens",
              ok(R"({"token":"t","account_id":"a","api_base":"https://api.quorvex.example"})"));
@@ -76,7 +76,8 @@ TEST_F(SystemRoots, AreTakenFromTheDirectoryOrElseFromTheBundle) {
   certify(project); // a stranger
   certify(proxyRoots);
   const TlsFront front(home.path(), service.port());
-  const TlsFront proxy(proxyRoots.path(), front.port(), TlsFront::Role::proxy);
+  const TlsFront proxy(proxyRoots.path(), front.port(), TlsFront::Role::httpsProxy);
+  const TlsFront plainProxy(proxyRoots.path(), front.port(), TlsFront::Role::httpProxy);
   service.on("POST /v1/envelopes/e/cancel", ok());
   useKey();
   const auto inDirectory = [](const std::string& root) {
@@ -88,6 +89,8 @@ TEST_F(SystemRoots, AreTakenFromTheDirectoryOrElseFromTheBundle) {
   const std::string ours = home / "root.pem";
   const std::string proxys = proxyRoots / "root.pem";
   const std::string proxied = format("export HTTPS_PROXY=https://localhost:{};", proxy.port());
+  const std::string plainlyProxied =
+      format("export HTTPS_PROXY=http://localhost:{};", plainProxy.port());
   const struct {
     std::string setUp, host;
     bool trusted;
@@ -97,7 +100,8 @@ TEST_F(SystemRoots, AreTakenFromTheDirectoryOrElseFromTheBundle) {
       {"", "localhost", false},
       {inDirectory(ours) + inBundle(ours), "127.0.0.1", false},
       {inDirectory(ours) + inBundle(ours) + "export SSL_CERT_FILE=root.pem;", "localhost", false},
-      // Through the proxy, whose authority is another.
+      {plainlyProxied + inBundle(ours), "api.quorvex.example", true},
+      // Through an HTTPS proxy, whose authority is another.
       {proxied + inDirectory(proxys) + inBundle(proxys) + inBundle(ours), "api.quorvex.example",
        true},
       {proxied + inBundle(proxys) + inDirectory(ours), "api.quorvex.example", true},
