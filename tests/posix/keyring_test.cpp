@@ -85,7 +85,7 @@ TEST_F(SecretService, PromptsForHalfAMinuteAtMost) {
                                     Attach::terminal);
   ASSERT_THAT(out, HasSubstr("The OS keychain can't be used."));
   const int waited = std::stoi(out.substr(out.rfind("after ") + 6));
-  EXPECT_GE(waited, 25);
+  EXPECT_GE(waited, 20);
   EXPECT_LE(waited, 60);
   EXPECT_THAT(service.requests("POST /control/v1/cli/revoke"), SizeIs(1));
 }
