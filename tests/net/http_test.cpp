@@ -72,11 +72,24 @@ TEST_F(Http, TheStandInGoesOnAcceptingAfterConnectionsResetBeforeItTookThem) {
   EXPECT_TRUE(send("GET", "/", {}, Context().withTimeout(20s)));
 }
 
+// Eight times the headers take eight times as long, and 64 times as long if each is listed by a
+// walk through those listed before it. A busy machine only slows a try down, so the quickest of a
+// few stands for each size, and the sizes take turns.
 TEST_F(Http, IsNotHeldUpByAFloodOfHeaders) {
-  // A fraction of a second's work, unless it is quadratic.
-  const Context limited = Context().withTimeout(15s);
-  std::ignore = send("POST", "/", std::vector<Header>(400'000, {"A", "b"}));
-  EXPECT_TRUE(limited.check());
+  using Milliseconds = std::chrono::duration<double, std::milli>;
+  const auto timed = [this](const std::vector<Header>& headers) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ignore = send("POST", "/", headers);
+    return Milliseconds(std::chrono::steady_clock::now() - start).count();
+  };
+  const std::vector<Header> few(10'000, {"A", "b"}), many(80'000, {"A", "b"});
+  double quickestFew = INFINITY, quickestMany = INFINITY;
+  for (int round = 0; round < 3; ++round) {
+    quickestFew = std::min(quickestFew, timed(few));
+    quickestMany = std::min(quickestMany, timed(many));
+  }
+  EXPECT_LT(quickestMany, 3 * 8 * quickestFew)
+      << "the quickest tries took " << quickestFew << " ms and " << quickestMany << " ms";
 }
 
 TEST_F(Http, WritesAChangeOnceWhenItsConnectionDies) {
