@@ -19,6 +19,8 @@ const ids = Array.from({ length: 100 }, (_, n) => String(n).padEnd(120_000, ".")
 const work = fs.mkdtempSync(`${tmpdir()}/quorvex-test-`);
 process.chdir(work);
 process.on("exit", () => fs.rmSync(work, { recursive: true }));
+// A program that ends where the test waits for something else leaves it nothing to wait for.
+process.on("beforeExit", () => assert.fail("the test ended before its last step"));
 
 async function start(server) {
   await once(server.listen(0, "127.0.0.1").unref(), "listening");
@@ -72,11 +74,16 @@ async function main() {
   const base = `https://localhost:${await start(service)}`;
   const handler = `http://127.0.0.1:${await start(http.createServer(answer))}`;
 
+  // A program that hangs is killed after two minutes, several times what a sanitized build takes on
+  // a busy machine, and 20 seconds after Ctrl+C, twice the time that it gives a peer to read.
   function quorvex(...words) {
     const env = { ...process.env, APPDATA: work, QUORVEX_CONTROL_BASE: base, SSL_CERT_FILE: "cert.pem" };
     const child = spawn(program, [...programArguments, ...words, "--credential-store", "file", "--json"],
-      { env, stdio: ["ignore", "pipe", "inherit"], timeout: 40_000, killSignal: "SIGKILL" });
-    return { child, exit: once(child, "exit") };
+      { env, stdio: ["ignore", "pipe", "inherit"], timeout: 120_000, killSignal: "SIGKILL" });
+    // One left running when an assertion ends this test would hold the test's output open.
+    const orphan = () => child.kill("SIGKILL");
+    process.on("exit", orphan);
+    return { child, exit: once(child, "exit").finally(() => process.off("exit", orphan)) };
   }
 
   async function interruptWhileBackedUp() {
@@ -88,6 +95,7 @@ async function main() {
       if (line.includes("webhook_forwarded") && ++forwarded === ids.length) break;
     assert.equal(forwarded, ids.length, "a full socket must not hold up the deliveries");
     child.kill("SIGINT");
+    setTimeout(() => child.kill("SIGKILL"), 20_000).unref();
     return { tunnel, exit };
   }
 
@@ -104,7 +112,7 @@ async function main() {
   assert.deepEqual(await slow.exit, [0, null]);
 
   const deaf = await interruptWhileBackedUp();
-  assert.deepEqual(await Promise.race([deaf.exit, sleep(15_000, "still running")]), [0, null]);
+  assert.deepEqual(await deaf.exit, [0, null]);
   process.exit();
 }
 
