@@ -16,7 +16,10 @@ check_imports() {
 # Starts a Wine of this build's own, which is stopped when the script ends.
 start_wine() {
   install_packages wine wine64 openssl
-  export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all
+  export WINEPREFIX=$PWD/build/wine
+  # Only Wine's errors, less two that every program using Schannel gives. A program that Wine fails
+  # to start ends at once with a status of its own, and without them it would not say why.
+  export WINEDEBUG=-all,err+all,err-ntlm,err-winediag
   # No installers of .NET and a browser, and no entries in the user's menus.
   export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
   # Wine takes the encoding of file names and arguments from the locale.
