@@ -9,7 +9,7 @@ namespace {
 
 // The system's directory of roots is tried first: only the one root that is needed is read there,
 // while the bundle takes longer to parse than a request to run. But the directory may be missing,
-// or lack a root that was appended to the bundle, so once it has failed we add the bundle.
+// or lack a root that was appended to the bundle, so once it has failed we keep to the bundle.
 std::atomic<bool> directoryFailed = false;
 
 template <class Handle>
@@ -64,13 +64,13 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
   set(CURLOPT_PROXY_SSL_OPTIONS, long{CURLSSLOPT_REVOKE_BEST_EFFORT});
   set(CURLOPT_PRIVATE, this);
   const char* directory = info<char*>(CURLINFO_CAPATH);
-  if (!settings.certificateFile.empty())
-    trust(settings.certificateFile.c_str(), nullptr);
-  else if (directory && !directoryFailed) {
+  trustsDirectory_ = directory && !directoryFailed && settings.certificateFile.empty();
+  if (trustsDirectory_)
     trust(nullptr, directory);
-    trustsDirectoryAlone_ = true;
-  } else
-    trust(info<char*>(CURLINFO_CAINFO), directory);
+  else
+    trust(settings.certificateFile.empty() ? info<char*>(CURLINFO_CAINFO)
+                                           : settings.certificateFile.c_str(),
+          nullptr);
 }
 
 // The code of the failure does not tell: through an HTTPS proxy, libcurl 7.88 reports the peer's
@@ -81,10 +81,10 @@ bool Easy::certificateRefused() const {
 }
 
 bool Easy::turnToBundle() {
-  if (!std::exchange(trustsDirectoryAlone_, false))
+  if (!std::exchange(trustsDirectory_, false))
     return false;
   directoryFailed = true;
-  trust(info<char*>(CURLINFO_CAINFO), info<char*>(CURLINFO_CAPATH));
+  trust(info<char*>(CURLINFO_CAINFO), nullptr);
   return true;
 }
 

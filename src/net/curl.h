@@ -41,7 +41,7 @@ private:
   void trust(const char* file, const char* directory);
 
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle_;
-  bool trustsDirectoryAlone_ = false;
+  bool trustsDirectory_ = false;
 };
 
 // Drives any number of handles on the calling thread, and keeps their idle connections.
