@@ -3,6 +3,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <cmath>
 #include <set>
 
 namespace quorvex::test {

@@ -13,6 +13,11 @@ protected:
       bus() { dbus-send --session --print-reply "$@" >&2; }
       running() { bus --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetNameOwner string:$1; }
       prompted() { running org.gnome.keyring.SystemPrompter; }
+      # With lockWhileSigningIn, until the desktop asks to unlock the keyring.
+      lockAndAwaitPrompt() {
+        until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
+        until prompted; do sleep 0.1; done
+      }
       lock() {
         bus --dest=org.freedesktop.secrets /org/freedesktop/secrets \
           org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login
@@ -63,10 +68,7 @@ quorvex-toolserver: set QUORVEX_KEY to a test API key, or run quorvex login
 TEST_F(SecretService, PromptsAtATerminalUntilCtrlCAndThenRevokesWhatItCouldNotSave) {
   lockWhileSigningIn();
   EXPECT_THAT(onDesktop(R"(
-    (
-      until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
-      until prompted; do sleep 0.1; done; kill -INT $(cat pid)
-    ) &
+    (lockAndAwaitPrompt; kill -INT $(cat pid)) &
     timeout --foreground -s KILL 25 sh -c 'echo $$ >pid; exec quorvex login --credential-store keychain' 2>&1)",
                         Attach::terminal),
               HasSubstr("The OS keychain can't be used."));
@@ -76,10 +78,7 @@ TEST_F(SecretService, PromptsAtATerminalUntilCtrlCAndThenRevokesWhatItCouldNotSa
 TEST_F(SecretService, PromptsForHalfAMinuteAtMost) {
   lockWhileSigningIn();
   const std::string out = onDesktop(R"sh(
-    (
-      until [ -e waiting ]; do sleep 0.1; done; lock; touch locked
-      until prompted; do sleep 0.1; done; date +%s >shown
-    ) &
+    (lockAndAwaitPrompt; date +%s >shown) &
     timeout --foreground -s KILL 75 quorvex login --credential-store keychain 2>&1
     echo "after $(( $(date +%s) - $(cat shown) ))")sh",
                                     Attach::terminal);

@@ -3,6 +3,7 @@
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 
+#include <atomic>
 #include <thread>
 
 namespace quorvex::test {
@@ -11,21 +12,49 @@ namespace asio = boost::asio;
 using asio::use_awaitable;
 using asio::ip::tcp;
 
-struct TlsFront::Relay {
-  tcp::endpoint target;
-  Role role = Role::server;
+namespace {
+
+// A loopback server on a thread of its own, with the certificate that a directory holds.
+struct TlsServer {
   asio::ssl::context tls{asio::ssl::context::tls_server};
   asio::io_context io;
   tcp::acceptor acceptor{io, {asio::ip::address_v4::loopback(), 0}};
-  int port = acceptor.local_endpoint().port();
   std::jthread thread;
 
-  asio::awaitable<void> accept() {
-    while (true) {
-      tcp::socket socket = co_await acceptor.async_accept(use_awaitable);
-      asio::co_spawn(io, relay(std::move(socket)), asio::detached);
-    }
+  explicit TlsServer(const std::string& directory) {
+    tls.use_certificate_chain_file(directory + "/cert.pem");
+    tls.use_private_key_file(directory + "/key.pem", asio::ssl::context::pem);
   }
+  // `serve` takes each connection.
+  template <class Serve>
+  void start(Serve serve) {
+    asio::co_spawn(io, accept(std::move(serve)), asio::detached);
+    thread = std::jthread([this] { io.run(); });
+  }
+
+  // Before what the connections use is gone.
+  void stop() {
+    io.stop();
+    thread.join();
+  }
+
+  int port() const { return acceptor.local_endpoint().port(); }
+
+private:
+  template <class Serve>
+  asio::awaitable<void> accept(Serve serve) {
+    while (true)
+      asio::co_spawn(io, serve(co_await acceptor.async_accept(use_awaitable)), asio::detached);
+  }
+};
+
+} // namespace
+
+struct TlsFront::Relay : TlsServer {
+  using TlsServer::TlsServer;
+
+  tcp::endpoint target;
+  Role role = Role::server;
 
   asio::awaitable<void> relay(tcp::socket socket) {
     socket.set_option(tcp::no_delay(true));
@@ -70,41 +99,30 @@ struct TlsFront::Relay {
 };
 
 TlsFront::TlsFront(const std::string& directory, int serverPort, Role role)
-    : relay_(std::make_unique<Relay>()) {
+    : relay_(std::make_unique<Relay>(directory)) {
   relay_->target = {asio::ip::address_v4::loopback(), static_cast<std::uint16_t>(serverPort)};
   relay_->role = role;
-  relay_->tls.use_certificate_chain_file(directory + "/cert.pem");
-  relay_->tls.use_private_key_file(directory + "/key.pem", asio::ssl::context::pem);
-  asio::co_spawn(relay_->io, relay_->accept(), asio::detached);
-  relay_->thread = std::jthread([this] { relay_->io.run(); });
+  relay_->start(
+      [relay = relay_.get()](tcp::socket socket) { return relay->relay(std::move(socket)); });
 }
 
 TlsFront::~TlsFront() {
-  relay_->io.stop();
+  relay_->stop();
 }
 
 int TlsFront::port() const {
-  return relay_->port;
+  return relay_->port();
 }
 
-struct StreamRefuser::Server {
-  asio::ssl::context tls{asio::ssl::context::tls_server};
-  asio::io_context io;
-  tcp::acceptor acceptor{io, {asio::ip::address_v4::loopback(), 0}};
-  std::atomic<int> requests = 0;
-  std::jthread thread;
+struct StreamRefuser::Server : TlsServer {
+  using TlsServer::TlsServer;
 
-  asio::awaitable<void> accept() {
-    while (true) {
-      auto client = std::make_shared<asio::ssl::stream<tcp::socket>>(
-          co_await acceptor.async_accept(use_awaitable), tls);
-      asio::co_spawn(io, refuse(client), asio::detached);
-    }
-  }
+  std::atomic<int> requests = 0;
 
   // Only the frames' heads are read: no header block needs to be understood to refuse it.
-  asio::awaitable<void> refuse(std::shared_ptr<asio::ssl::stream<tcp::socket>> client) {
+  asio::awaitable<void> refuse(tcp::socket socket) {
     enum : unsigned char { headers = 1, resetStream = 3, settings = 4, ack = 1, refused = 7 };
+    const auto client = std::make_shared<asio::ssl::stream<tcp::socket>>(std::move(socket), tls);
     co_await client->async_handshake(asio::ssl::stream_base::server, use_awaitable);
     const std::array<unsigned char, 9> ourSettings{0, 0, 0, settings};
     co_await asio::async_write(*client, asio::buffer(ourSettings), use_awaitable);
@@ -128,9 +146,8 @@ struct StreamRefuser::Server {
   }
 };
 
-StreamRefuser::StreamRefuser(const std::string& directory) : server_(std::make_unique<Server>()) {
-  server_->tls.use_certificate_chain_file(directory + "/cert.pem");
-  server_->tls.use_private_key_file(directory + "/key.pem", asio::ssl::context::pem);
+StreamRefuser::StreamRefuser(const std::string& directory)
+    : server_(std::make_unique<Server>(directory)) {
   SSL_CTX_set_alpn_select_cb(
       server_->tls.native_handle(),
       [](SSL*, const unsigned char** chosen, unsigned char* size, const unsigned char* offered,
@@ -142,16 +159,16 @@ StreamRefuser::StreamRefuser(const std::string& directory) : server_(std::make_u
                    : SSL_TLSEXT_ERR_ALERT_FATAL;
       },
       nullptr);
-  asio::co_spawn(server_->io, server_->accept(), asio::detached);
-  server_->thread = std::jthread([this] { server_->io.run(); });
+  server_->start(
+      [server = server_.get()](tcp::socket socket) { return server->refuse(std::move(socket)); });
 }
 
 StreamRefuser::~StreamRefuser() {
-  server_->io.stop();
+  server_->stop();
 }
 
 int StreamRefuser::port() const {
-  return server_->acceptor.local_endpoint().port();
+  return server_->port();
 }
 
 int StreamRefuser::requests() const {

@@ -1,7 +1,6 @@
 // TLS in front of the stand-in service, for the tests and the benchmark.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
