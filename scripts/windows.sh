@@ -15,7 +15,8 @@ check_imports() {
 
 # Debian's wine runs this loader for a 64-bit program. The loader starts again through the preloader
 # beside it, and without one goes on as it is. Then nothing reserves the address of Windows' shared
-# user data before the C library may put its heap there, and about one start in 7,000 fails.
+# user data before the C library may put its heap there, and about one start in several thousand
+# fails.
 wine_loader=/usr/lib/wine/wine64
 
 # Starts a Wine of this build's own, which is stopped when the script ends.
@@ -23,7 +24,7 @@ start_wine() {
   install_packages wine wine64 wine64-preloader openssl
   if [[ ! -x $wine_loader-preloader ]]; then
     echo "Wine would start the programs without its preloader, $wine_loader-preloader, and then" \
-      "fails to start about one in 7,000. Debian's package wine64-preloader brings it." >&2
+      "fails to start about one in several thousand. Debian's package wine64-preloader brings it." >&2
     return 1
   fi
   export WINEPREFIX=$PWD/build/wine
