@@ -24,7 +24,8 @@ start_wine() {
   install_packages wine wine64 wine64-preloader openssl
   if [[ ! -x $wine_loader-preloader ]]; then
     echo "Wine would start the programs without its preloader, $wine_loader-preloader, and then" \
-      "fails to start about one in several thousand. Debian's package wine64-preloader brings it." >&2
+      "about one start in several thousand would fail." \
+      "Debian's package wine64-preloader brings it." >&2
     return 1
   fi
   export WINEPREFIX=$PWD/build/wine
