@@ -13,17 +13,16 @@ check_imports() {
   done
 }
 
-# Debian's wine runs this loader for a 64-bit program. The loader starts again through the preloader
-# beside it, and without one goes on as it is. Then nothing reserves the address of Windows' shared
-# user data before the C library may put its heap there, and about one start in several thousand
-# fails.
-wine_loader=/usr/lib/wine/wine64
-
 # Starts a Wine of this build's own, which is stopped when the script ends.
 start_wine() {
   install_packages wine wine64 wine64-preloader openssl
-  if [[ ! -x $wine_loader-preloader ]]; then
-    echo "Wine would start the programs without its preloader, $wine_loader-preloader, and then" \
+  # Debian's wine runs /usr/lib/wine/wine64 for a 64-bit program, which starts again through this
+  # preloader, and without it goes on as it is. Then nothing reserves the address of Windows' shared
+  # user data before the C library may put its heap there, and about one start in several thousand
+  # fails.
+  local preloader=/usr/lib/wine/wine64-preloader
+  if [[ ! -x $preloader ]]; then
+    echo "Wine would start the programs without its preloader, $preloader, and then" \
       "about one start in several thousand would fail." \
       "Debian's package wine64-preloader brings it." >&2
     return 1

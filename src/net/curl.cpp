@@ -74,7 +74,8 @@ Easy::Easy(const Url& url, const HttpSettings& settings)
 }
 
 // The code of the failure does not tell: through an HTTPS proxy, libcurl 7.88 reports the peer's
-// refusal as a failed handshake. The verify result does, as it is 0 only once a certificate passed.
+// refusal as a failed handshake. The verify result does: a handshake sets it to other than 0, and
+// only a certificate that passes sets it back.
 bool Easy::certificateRefused() const {
   return info<long>(CURLINFO_SSL_VERIFYRESULT) != 0 ||
          info<long>(CURLINFO_PROXY_SSL_VERIFYRESULT) != 0;
