@@ -41,7 +41,37 @@ start_wine() {
   stop_wine # one that a killed run has left
   trap stop_wine EXIT
   # Otherwise the first test would start Wine's services, and they would hold its streams open.
-  { wineserver --persistent && wine wineboot; } </dev/null &>/dev/null
+  # Wine's programs raise their soft limit of open files to the hard one, but a server started on
+  # its own keeps the shell's, while it holds a descriptor for every thread, socket and open file of
+  # all the programs at once: a login's 1,024 would not last.
+  (ulimit -Sn "$(ulimit -Hn)" && wineserver --persistent && wine wineboot) </dev/null &>/dev/null
+}
+
+# How many of the Windows tests may run at once, at most $1, within the hard limit of open files.
+# Fails, saying why, where not even one would fit.
+wine_tests_at_once() {
+  local most=$1 hard tests
+  hard=$(ulimit -Hn)
+  # Wine's server needs 200 descriptors for its own services, 100 for each test that runs, and 500
+  # more for each of the two that fill the listener with 256 deliveries; each was seen to take less.
+  local own=200 each=100 listener=500
+  if ((hard >= own + 2 * (each + listener))); then
+    tests=$(((hard - own - 2 * listener) / each))
+  elif ((hard >= own + each + listener)); then
+    tests=1
+  else
+    echo "The Windows tests need $((own + each + listener)) open files for Wine, but this shell" \
+      "may open only $hard (ulimit -Hn). Raise that hard limit (\"nofile\" in" \
+      "/etc/security/limits.conf), log in again, and run them again." >&2
+    return 1
+  fi
+  if ((tests < most)); then
+    echo "With at most $hard open files (ulimit -Hn), the Windows tests run $tests at a time," \
+      "not $most." >&2
+  else
+    tests=$most
+  fi
+  echo "$tests"
 }
 
 stop_wine() {
